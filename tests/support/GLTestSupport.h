@@ -1,0 +1,32 @@
+// Helpers for tests that draw with a real OpenGL context and read pixels back.
+#ifndef TARNEL_TESTS_SUPPORT_GLTESTSUPPORT_H
+#define TARNEL_TESTS_SUPPORT_GLTESTSUPPORT_H
+
+#include <string>
+#include <vector>
+
+namespace gltest {
+
+// Size of the harness window; tests set smaller viewports inside it as they need.
+constexpr int kWindowSize = 256;
+
+// The GLUT window the harness opened before any test ran.
+int window();
+
+// Reads the RGB colour buffer of the rectangle as rows bottom-up, 3 bytes a pixel.
+std::vector<unsigned char> readRGB(int x, int y, int width, int height);
+
+// Reads the depth buffer of the rectangle as floats in [0, 1], rows bottom-up.
+std::vector<float> readDepth(int x, int y, int width, int height);
+
+// Reads the stencil buffer of the rectangle, rows bottom-up.
+std::vector<unsigned char> readStencil(int x, int y, int width, int height);
+
+// Writes an RGB image (rows bottom-up, as read) to a binary PPM a person can open;
+// pixel tests call it on failure and name the file in their message.
+std::string saveFailureImage(const std::string& name, const std::vector<unsigned char>& rgb,
+                             int width, int height);
+
+}  // namespace gltest
+
+#endif
