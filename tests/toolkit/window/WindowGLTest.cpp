@@ -1,0 +1,116 @@
+// Runs the window probe once per scenario and checks its report and exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ProbeRun {
+  std::vector<std::string> lines;  // standard output and standard error, merged
+  int status = -1;                 // exit status; -1 when the probe did not exit normally
+};
+
+ProbeRun runProbe(const std::string& arguments) {
+  ProbeRun run;
+  const std::string command = std::string(WINDOW_PROBE) + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::string line;
+  for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) {
+    if (c == '\n') {
+      run.lines.push_back(line);
+      line.clear();
+    } else {
+      line += static_cast<char>(c);
+    }
+  }
+  if (!line.empty()) run.lines.push_back(line);
+  const int raw = pclose(pipe);
+  if (raw != -1 && WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
+  return run;
+}
+
+struct Scenario {
+  const char* name;
+  const char* arguments;
+  std::vector<std::string> report;
+};
+
+// Every scenario ends by closing its last window, so every probe exits with status 1
+// from the dispatcher; any warning GLUT writes to standard error breaks the report.
+const Scenario scenarios[] = {
+    // onOpen runs from the main loop, after open() returned, with the window current;
+    // q closes the window later, from the close step; the last close ends the process.
+    {"Lifecycle",
+     "lifecycle",
+     {"opened open=1 pending=1", "A onOpen current=1", "A key 113", "A close pending=1",
+      "A onClose open=1 current=1", "A destroyed"}},
+    // Closing one of two windows destroys its GLUT window and the process goes on.
+    {"TwoWindows",
+     "two-windows",
+     {"A onOpen current=1", "B onOpen current=1", "A key 27", "A close pending=1",
+      "A onClose open=1 current=1", "A destroyed", "B sees the X window of A gone, current=1",
+      "B onClose open=1 current=1", "B destroyed"}},
+    // The window manager's close reaches onClose; by then GLUT has destroyed the window,
+    // so every per-window operation does nothing, and closing or opening again changes
+    // nothing.
+    {"WindowManagerClosesLastWindow",
+     "wm-close 1",
+     {"A onOpen current=1", "A onClose open=0 current=0",
+      "A after operations: open=0 cursor=0 size=120x90 full=0", "A destroyed"}},
+    {"WindowManagerClosesOneOfTwo",
+     "wm-close 2",
+     {"A onOpen current=1", "B onOpen current=1", "A onClose open=0 current=0",
+      "A after operations: open=0 cursor=0 size=120x90 full=0", "A destroyed",
+      "B sees the X window of A gone, current=1", "B onClose open=1 current=1", "B destroyed"}},
+    // first removes itself and second before second's turn; third adds an object (its
+    // first turn is the next walk) and opens a window (idle processing goes on), then
+    // deletes the added object before its turn; the window is current in its own turn.
+    {"IdleListChangesDuringWalk",
+     "idle",
+     {"idle flags 111", "window onOpen", "first", "third 1", "window 1 current=1", "third 2",
+      "window 2 current=1", "added", "third 3", "window 3 current=1", "window onClose"}},
+    // Keys and mouse buttons refresh the flags, menu selections keep those of the last
+    // key or mouse event; keys other than Tab, Esc, q and Q pass the default unchanged.
+    {"ModifierFlags",
+     "modifiers",
+     {"key 65 shift=1 ctrl=0 alt=0", "menu 7 shift=1 ctrl=0 alt=0", "mouse 0 shift=0 ctrl=1 alt=1",
+      "menu 8 shift=0 ctrl=1 alt=1", "key 98 shift=0 ctrl=0 alt=0",
+      "special 1 shift=1 ctrl=0 alt=0", "key 81 shift=1 ctrl=0 alt=0", "onClose"}},
+    // Tab fills the screen; Tab again returns to the recorded position and size.
+    {"TabTogglesFullScreen",
+     "full-screen",
+     {"reshape 200x150 at 40,30", "key 9", "full=1", "reshape to the screen size, width()=1",
+      "key 9", "full=0", "reshape 200x150 at 40,30"}},
+    // A reshape records the size and sets the viewport; a display event runs the three
+    // display slots in order, and the default post-display step shows the frame.
+    {"ReshapeAndDisplay",
+     "display",
+     {"reshape 64x48: size 64x48, viewport 0 0 64 48, GL viewport 0 0 64 48", "pre-display",
+      "display", "post-display, shown before: 000000", "shown after: ff0000"}},
+    // Clearing empties the menu and destroys its sub-menu, which clears its own items;
+    // the same GLUT menu is filled again; selections reach onMenu, 0xFF00 closes.
+    {"MenusClearedAndRefilled",
+     "menus",
+     {"left button 0 number -1, right button 2", "filled: 3 items, sub-menu 2 items, button 0",
+      "cleared: 0 items, old sub-menu 0 items", "refilled: 1 items, same GLUT menu 1", "menu 3",
+      "menu 65280", "onClose"}},
+};
+
+class WindowProbeGLTest : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(WindowProbeGLTest, ReportsAndExitsWithStatusOne) {
+  const ProbeRun run = runProbe(GetParam().arguments);
+  EXPECT_EQ(run.lines, GetParam().report);
+  EXPECT_EQ(run.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, WindowProbeGLTest, ::testing::ValuesIn(scenarios),
+                         [](const ::testing::TestParamInfo<Scenario>& param) {
+                           return std::string(param.param.name);
+                         });
+
+}  // namespace

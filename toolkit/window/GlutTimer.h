@@ -1,0 +1,33 @@
+// Base of every object that can take part in the dispatcher's idle processing.
+#ifndef TARNEL_TOOLKIT_WINDOW_GLUTTIMER_H
+#define TARNEL_TOOLKIT_WINDOW_GLUTTIMER_H
+
+class GlutTimer {
+ public:
+  GlutTimer() = default;
+  GlutTimer(const GlutTimer&) = delete;
+  GlutTimer& operator=(const GlutTimer&) = delete;
+
+  // Leaves idle processing, so the dispatcher never calls a destroyed object.
+  virtual ~GlutTimer();
+  // Called once per idle step while this object is in idle processing.
+  virtual void onIdle() {}
+  // Timer hooks for subclasses; the toolkit itself never triggers them.
+  virtual void onTick() {}
+  virtual void onTimer(int /*value*/) {}
+  // Called just before onIdle, to make whatever onIdle acts on current.
+  virtual void prepareIdle() {}
+  // Called before the timer hooks.
+  virtual void prepareTimer() {}
+
+  // Joins or leaves the dispatcher's idle processing.
+  void setIdle(bool on);
+  bool idle() const { return idle_; }
+
+ private:
+  friend class GlutMaster;
+
+  bool idle_ = false;
+};
+
+#endif

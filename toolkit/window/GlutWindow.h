@@ -1,0 +1,115 @@
+// Base class of every window: geometry, GLUT operations, event handlers with defaults.
+#ifndef TARNEL_TOOLKIT_WINDOW_GLUTWINDOW_H
+#define TARNEL_TOOLKIT_WINDOW_GLUTWINDOW_H
+
+#include <GL/glut.h>
+
+#include <string>
+
+#include "toolkit/framebuffer/VekViewport.h"
+#include "toolkit/window/GlutMenu.h"
+#include "toolkit/window/GlutTimer.h"
+
+// A window is created with new, opened with open() and from then on owned by the
+// dispatcher (GlutMaster), which deletes it after its onClose. Every operation that
+// needs the GLUT window does nothing before open() and once GLUT has destroyed it.
+// The defaults: Tab toggles full screen, Esc, q and Q close the window, the menu value
+// menuClose closes it, a reshape sets the GL viewport, and a double-buffered window
+// swaps buffers after each display. Subclasses pass what they do not handle on to
+// these defaults.
+class GlutWindow : public GlutTimer {
+ public:
+  // Menu value that closes the window from any of its menus.
+  static constexpr int menuClose = 0xFF00;
+
+  // Nothing happens in GLUT until open(); displayMode holds GLUT_RGBA, GLUT_DOUBLE, ... bits.
+  GlutWindow(const std::string& title, int width, int height, int x, int y, int displayMode);
+
+  // Each default below posts a redisplay.
+  void onIdle() override;
+  void onTick() override;
+  void onTimer(int value) override;
+  // Both make this window's GLUT window current.
+  void prepareIdle() override;
+  void prepareTimer() override;
+
+  virtual void onOpen() {}
+  virtual void onClose() {}
+  virtual void onDisplay() {}
+  virtual void onKeyboard(unsigned char key, int x, int y);
+  virtual void onKeyboardUp(unsigned char /*key*/, int /*x*/, int /*y*/) {}
+  virtual void onSpecial(int key, int x, int y);
+  virtual void onSpecialUp(int /*key*/, int /*x*/, int /*y*/) {}
+  virtual void onMouse(int /*button*/, int /*state*/, int /*x*/, int /*y*/) {}
+  virtual void onMotion(int /*x*/, int /*y*/) {}
+  virtual void onPassiveMotion(int /*x*/, int /*y*/) {}
+  virtual void onEntry(int /*state*/) {}
+  virtual void onMenu(int value);
+  virtual void onReshape(int width, int height);
+  virtual void onVisibility(int /*state*/) {}
+  // Every display event runs onPreDisplay, onDisplay and onPostDisplay in that order.
+  virtual void onPreDisplay() {}
+  virtual void onPostDisplay();
+
+  // Creates the GLUT window now; onOpen follows from the main loop.
+  void open();
+  // Queues the close; the dispatcher runs onClose and deletes this object later.
+  void close();
+  // Move or resize the GLUT window and record the new geometry.
+  void position(int x, int y);
+  void reshape(int width, int height);
+  void setCursor(int cursor);
+  // The GLUT cursor of this window, 0 without a GLUT window.
+  int cursor();
+  void postRedisplay();
+  void swapBuffers();
+
+  // Full screen keeps the recorded position and size (those asked for by the
+  // constructor or by position and reshape, not where the user dragged the window)
+  // and leaving it restores them.
+  void enterFullScreen();
+  void leaveFullScreen();
+  void toggleFullScreen();
+  bool isFullScreen() const { return fullScreen_; }
+
+  // Whether a GLUT window exists for this object.
+  bool isOpen() const { return number_ > 0; }
+  // The GLUT window number, -1 while there is none.
+  int number() const { return number_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Modifier keys held at the last key or mouse event.
+  bool shift() const { return shift_; }
+  bool ctrl() const { return ctrl_; }
+  bool alt() const { return alt_; }
+
+  VekViewport& viewport() { return viewport_; }
+  const VekViewport& viewport() const { return viewport_; }
+  GlutMenu& leftMenu() { return leftMenu_; }
+  GlutMenu& rightMenu() { return rightMenu_; }
+
+ private:
+  friend class GlutMaster;
+
+  VekViewport viewport_;
+  GlutMenu leftMenu_{GLUT_LEFT_BUTTON};
+  GlutMenu rightMenu_{GLUT_RIGHT_BUTTON};
+  bool doubleBuffered_;
+  int number_ = -1;
+  bool shift_ = false;
+  bool ctrl_ = false;
+  bool alt_ = false;
+  int x_;
+  int y_;
+  int width_;
+  int height_;
+  int displayMode_;
+  std::string title_;
+  bool fullScreen_ = false;
+  int savedX_ = 0;
+  int savedY_ = 0;
+  int savedWidth_ = 0;
+  int savedHeight_ = 0;
+};
+
+#endif
