@@ -1,0 +1,227 @@
+// Polygon shape: vertices with normals and texture coordinates, and triangles and quads over them.
+#include "toolkit/shapes/Mesh.h"
+
+#include <GL/gl.h>
+
+#include <cassert>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+// A face whose first vertex has a zero normal is flat: one face normal for all its
+// vertices. Otherwise each vertex brings its own normal.
+void drawFace(const MeshVertex* const* corners, int count, const Vector& faceNormal) {
+  const bool flat = corners[0]->normal == VectorZero;
+  if (flat) {
+    faceNormal.glNormal();
+  }
+  for (int i = 0; i < count; ++i) {
+    if (!flat) {
+      corners[i]->normal.glNormal();
+    }
+    corners[i]->texCoord.glTexCoord();
+    corners[i]->position.glVertex();
+  }
+}
+
+}  // namespace
+
+MeshTriangle::MeshTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c)
+    : vertexA_(&a),
+      vertexB_(&b),
+      vertexC_(&c),
+      normal_(planeNormal(a.position, b.position, c.position)) {}
+
+const MeshVertex* MeshTriangle::vertex(int index) const {
+  switch (index) {
+    case 0:
+      return vertexA_;
+    case 1:
+      return vertexB_;
+    case 2:
+      return vertexC_;
+    default:
+      return nullptr;
+  }
+}
+
+Plane MeshTriangle::plane() const {
+  assert(vertexA_ != nullptr && "MeshTriangle::plane: triangle without vertices");
+  return Plane(vertexA_->position, normal_);
+}
+
+bool MeshTriangle::matches(const MeshTriangle& other) const {
+  if (vertexA_ == nullptr || other.vertexA_ == nullptr) {
+    return false;
+  }
+  const Vector theirs[3] = {other.vertexA_->position, other.vertexB_->position,
+                            other.vertexC_->position};
+  for (int i = 0; i < 3; ++i) {
+    if (theirs[i] != vertexA_->position) {
+      continue;
+    }
+    // The first of the other's vertices equal to A is taken; B and C must then be
+    // the remaining two, in either order.
+    const Vector& next = theirs[(i + 1) % 3];
+    const Vector& last = theirs[(i + 2) % 3];
+    const Vector& b = vertexB_->position;
+    const Vector& c = vertexC_->position;
+    return (b == next && c == last) || (b == last && c == next);
+  }
+  return false;
+}
+
+MeshQuad::MeshQuad(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
+                   const MeshVertex& d)
+    : vertexA_(&a),
+      vertexB_(&b),
+      vertexC_(&c),
+      vertexD_(&d),
+      normal_(planeNormal(a.position, b.position, c.position)) {}
+
+const MeshVertex* MeshQuad::vertex(int index) const {
+  switch (index) {
+    case 0:
+      return vertexA_;
+    case 1:
+      return vertexB_;
+    case 2:
+      return vertexC_;
+    case 3:
+      return vertexD_;
+    default:
+      return nullptr;
+  }
+}
+
+Plane MeshQuad::plane() const {
+  assert(vertexA_ != nullptr && "MeshQuad::plane: quad without vertices");
+  return Plane(vertexA_->position, normal_);
+}
+
+bool MeshQuad::matches(const MeshQuad& other) const {
+  if (vertexA_ == nullptr || other.vertexA_ == nullptr) {
+    return false;
+  }
+  const Vector theirs[4] = {other.vertexA_->position, other.vertexB_->position,
+                            other.vertexC_->position, other.vertexD_->position};
+  for (int i = 0; i < 4; ++i) {
+    if (theirs[i] != vertexA_->position) {
+      continue;
+    }
+    // A's opposite corner must be C; B and D take the two neighbours of A in either
+    // order, which admits both directions of travel round the quad.
+    if (theirs[(i + 2) % 4] != vertexC_->position) {
+      return false;
+    }
+    const Vector& next = theirs[(i + 1) % 4];
+    const Vector& previous = theirs[(i + 3) % 4];
+    const Vector& b = vertexB_->position;
+    const Vector& d = vertexD_->position;
+    return (b == next && d == previous) || (b == previous && d == next);
+  }
+  return false;
+}
+
+Mesh::Mesh() : VekShape(true) {}
+
+void Mesh::draw() {
+  glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
+  glPushMatrix();
+  transformation_.glMultMatrix();
+  applyColor();
+  if (!keepPolygonMode_) {
+    glPolygonMode(GL_FRONT_AND_BACK, solid_ ? GL_FILL : GL_LINE);
+  }
+  if (cullFaces_) {
+    glEnable(GL_CULL_FACE);
+  }
+
+  glBegin(GL_TRIANGLES);
+  for (const MeshTriangle& triangle : triangles_) {
+    const MeshVertex* corners[3] = {triangle.vertexA(), triangle.vertexB(), triangle.vertexC()};
+    drawFace(corners, 3, triangle.normal());
+  }
+  glEnd();
+
+  glBegin(GL_QUADS);
+  for (const MeshQuad& quad : quads_) {
+    const MeshVertex* corners[4] = {quad.vertexA(), quad.vertexB(), quad.vertexC(), quad.vertexD()};
+    drawFace(corners, 4, quad.normal());
+  }
+  glEnd();
+
+  glPopMatrix();
+  glPopAttrib();
+}
+
+bool Mesh::inside(const Vector& point) const {
+  for (const MeshTriangle& triangle : triangles_) {
+    if (triangle.plane().inFront(point)) {
+      return false;
+    }
+  }
+  for (const MeshQuad& quad : quads_) {
+    if (quad.plane().inFront(point)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void Mesh::boundingBox(BoundingBox& box) const {
+  std::vector<Vector> points;
+  points.reserve(vertices_.size());
+  for (const MeshVertex& vertex : vertices_) {
+    points.push_back(vertex.position);
+  }
+  transformPoints(points);
+  box.clear();
+  box.add(points);
+}
+
+std::string Mesh::description() const {
+  return "Mesh";
+}
+
+bool Mesh::povray(std::ostream& out) const {
+  out << "mesh {" << std::endl;
+  for (const MeshTriangle& triangle : triangles_) {
+    const MeshVertex* corners[3] = {triangle.vertexA(), triangle.vertexB(), triangle.vertexC()};
+    if (corners[0]->normal == VectorZero) {
+      out << "triangle { " << corners[0]->position << "," << corners[1]->position << ","
+          << corners[2]->position << "} " << std::endl;
+    } else {
+      out << "smooth_triangle { ";
+      for (int i = 0; i < 3; ++i) {
+        out << corners[i]->position << ", " << corners[i]->normal << (i < 2 ? ", " : " ");
+      }
+      out << "} " << std::endl;
+    }
+  }
+  out << "pigment { color rgb " << static_cast<const Vector&>(color_) << "}" << std::endl;
+  transformation_.povray(out);
+  out << std::endl;
+  out << "}" << std::endl;
+  return true;
+}
+
+std::size_t Mesh::addVertex(const MeshVertex& vertex) {
+  vertices_.push_back(vertex);
+  return vertices_.size() - 1;
+}
+
+const MeshVertex& Mesh::vertex(std::size_t index) const {
+  assert(index < vertices_.size() && "Mesh::vertex: index out of range");
+  return vertices_[index];
+}
+
+void Mesh::addTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c) {
+  triangles_.emplace_back(a, b, c);
+}
+
+void Mesh::addQuad(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
+                   const MeshVertex& d) {
+  quads_.emplace_back(a, b, c, d);
+}
