@@ -1,0 +1,41 @@
+// Base of the settings fields: a named value that turns into text and back.
+#include "toolkit/fields/VekField.h"
+
+#include <ostream>
+#include <utility>
+
+#include "toolkit/data/StringHelpers.h"
+
+VekField::VekField(std::string fieldName) : name(std::move(fieldName)) {}
+
+VekField::~VekField() = default;
+
+std::string VekField::text() const {
+  return std::string();
+}
+
+std::string VekField::displayText() const {
+  return text();
+}
+
+bool VekField::setText(const std::string&) {
+  return false;
+}
+
+bool VekField::reset() {
+  return false;
+}
+
+bool VekField::isDefault() const {
+  return false;
+}
+
+bool VekField::write(std::ostream& out, const std::string& prefix) const {
+  std::string line = prefix.empty() ? name : prefix + "." + name;
+  line += ": ";
+  if (line.size() < writeColumn) line.append(writeColumn - line.size(), ' ');
+  line += text();
+  line += '\n';
+  writeString(out, line);
+  return true;
+}

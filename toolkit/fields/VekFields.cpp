@@ -1,0 +1,347 @@
+// Settings group: a named tree of fields, the field kinds, and the operations on a tree's root.
+#include "toolkit/fields/VekFields.h"
+
+#include <algorithm>
+#include <cassert>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+
+#include "toolkit/color/VekColor.h"
+#include "toolkit/color/VekLight.h"
+#include "toolkit/color/VekMaterial.h"
+#include "toolkit/data/StringHelpers.h"
+#include "toolkit/math/Matrix.h"
+#include "toolkit/math/Vector.h"
+#include "toolkit/math/VekOrtho.h"
+
+namespace {
+
+// The leading decimal integer of the text, as atoi reads it; numbers beyond the int range
+// clamp to its ends, where atoi would be undefined.
+int parseInt(const std::string& text) {
+  const long parsed = std::strtol(text.c_str(), nullptr, 10);
+  if (parsed > INT_MAX) return INT_MAX;
+  if (parsed < INT_MIN) return INT_MIN;
+  return static_cast<int>(parsed);
+}
+
+// The leading decimal number of the text, as atof reads it, 0 when there is none. strtod and
+// strtof give infinity for numbers beyond the range instead of atof's undefined result, and
+// strtof avoids the undefined conversion of a large double to float.
+double parseDouble(const std::string& text) {
+  return std::strtod(text.c_str(), nullptr);
+}
+
+float parseFloat(const std::string& text) {
+  return std::strtof(text.c_str(), nullptr);
+}
+
+// The double whose bytes, lowest address first, are the hexadecimal pairs after position at
+// (where "0x" starts). Characters that are not hexadecimal digits count as 0, and so do the
+// positions past the end of a text that holds fewer than sixteen digits: the missing low
+// digits, and then whole missing bytes, are zero.
+double doubleFromHexImage(const std::string& text, std::size_t at) {
+  const auto digit = [&text](std::size_t i) { return i < text.size() ? text[i] : '0'; };
+  unsigned char bytes[sizeof(double)];
+  std::size_t i = at + 2;
+  for (unsigned char& byte : bytes) {
+    byte = hexByte(digit(i), digit(i + 1));
+    i += 2;
+  }
+  double value = 0.0;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+}  // namespace
+
+VekFields::VekFieldBool::VekFieldBool(bool& variable, std::string fieldName)
+    : VekFieldValue(variable, std::move(fieldName)) {}
+
+std::string VekFields::VekFieldBool::text() const {
+  return value ? "true" : "false";
+}
+
+bool VekFields::VekFieldBool::setText(const std::string& input) {
+  value = !(input.empty() || input == "0" || input == "no" || input == "false");
+  return true;
+}
+
+VekFields::VekFieldInt::VekFieldInt(int& variable, std::string fieldName)
+    : VekFieldValue(variable, std::move(fieldName)) {}
+
+std::string VekFields::VekFieldInt::text() const {
+  return std::to_string(value);
+}
+
+bool VekFields::VekFieldInt::setText(const std::string& input) {
+  value = parseInt(input);
+  return true;
+}
+
+VekFields::VekFieldFloat::VekFieldFloat(float& variable, float increment, std::string fieldName)
+    : VekFieldValue(variable, std::move(fieldName)), step(increment) {}
+
+std::string VekFields::VekFieldFloat::text() const {
+  std::string result;
+  stringPrintf(result, "%8.6f\t# %s ", static_cast<double>(value), hexImage(value).c_str());
+  return result;
+}
+
+std::string VekFields::VekFieldFloat::displayText() const {
+  std::string result;
+  stringPrintf(result, "%8.6f", static_cast<double>(value));
+  return result;
+}
+
+bool VekFields::VekFieldFloat::setText(const std::string& input) {
+  value = parseFloat(input);
+  return true;
+}
+
+VekFields::VekFieldDouble::VekFieldDouble(double& variable, double increment, std::string fieldName)
+    : VekFieldValue(variable, std::move(fieldName)), step(increment) {}
+
+std::string VekFields::VekFieldDouble::text() const {
+  std::string result;
+  stringPrintf(result, "%8.6f\t# %s ", value, hexImage(value).c_str());
+  return result;
+}
+
+std::string VekFields::VekFieldDouble::displayText() const {
+  std::string result;
+  stringPrintf(result, "%8.6f", value);
+  return result;
+}
+
+bool VekFields::VekFieldDouble::setText(const std::string& input) {
+  // Short texts are plain numbers even when they hold "0x"; a full written value is 30
+  // characters, its bytes 18 of them.
+  const std::size_t at = input.size() >= 18 ? input.find("0x") : std::string::npos;
+  value = at != std::string::npos ? doubleFromHexImage(input, at) : parseDouble(input);
+  return true;
+}
+
+VekFields::VekFieldString::VekFieldString(std::string& variable, std::string fieldName)
+    : VekFieldValue(variable, std::move(fieldName)) {}
+
+std::string VekFields::VekFieldString::text() const {
+  return value;
+}
+
+bool VekFields::VekFieldString::setText(const std::string& input) {
+  value = input;
+  return true;
+}
+
+VekFields::VekFieldEnum::VekFieldEnum(int& variable, int count, const char* const* table,
+                                      std::string fieldName)
+    : VekFieldValue(variable, std::move(fieldName)) {
+  assert(count >= 0 && (count == 0 || table != nullptr) && "VekFieldEnum: bad name table");
+  for (int i = 0; i < count; ++i) {
+    assert(table[i] != nullptr && "VekFieldEnum: null name");
+    names.emplace_back(table[i]);
+  }
+}
+
+std::string VekFields::VekFieldEnum::text() const {
+  if (value < 0 || static_cast<std::size_t>(value) >= names.size()) return std::string();
+  return names[static_cast<std::size_t>(value)];
+}
+
+bool VekFields::VekFieldEnum::setText(const std::string& input) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == input) {
+      value = static_cast<int>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+VekFields::VekFields(std::string groupName) : VekField(std::move(groupName)) {
+  children.reserve(5);
+}
+
+bool VekFields::reset() {
+  bool all = true;
+  for (const ReferenceCountPtr<VekField>& child : children) {
+    all = child->reset() && all;
+  }
+  return all;
+}
+
+bool VekFields::write(std::ostream& out, const std::string& prefix) const {
+  const std::string path = prefix.empty() ? name : prefix + "." + name;
+  bool all = true;
+  for (const ReferenceCountPtr<VekField>& child : children) {
+    all = child->write(out, path) && all;
+  }
+  return all;
+}
+
+void VekFields::addBool(bool& variable, const std::string& fieldName) {
+  add(new VekFieldBool(variable, fieldName));
+}
+
+void VekFields::addInt(int& variable, const std::string& fieldName) {
+  add(new VekFieldInt(variable, fieldName));
+}
+
+void VekFields::addFloat(float& variable, const std::string& fieldName) {
+  add(new VekFieldFloat(variable, 0.1f, fieldName));
+}
+
+void VekFields::addDouble(double& variable, const std::string& fieldName) {
+  addDouble(variable, 0.1, fieldName);
+}
+
+void VekFields::addDouble(double& variable, double step, const std::string& fieldName) {
+  add(new VekFieldDouble(variable, step, fieldName));
+}
+
+void VekFields::addString(std::string& variable, const std::string& fieldName) {
+  add(new VekFieldString(variable, fieldName));
+}
+
+void VekFields::addEnum(int& variable, int count, const char* const* names,
+                        const std::string& fieldName) {
+  add(new VekFieldEnum(variable, count, names, fieldName));
+}
+
+void VekFields::addVector(Vector& variable, const std::string& fieldName) {
+  VekFields& group = addGroup(fieldName);
+  group.addDouble(variable.x, 1.0, "x");
+  group.addDouble(variable.y, 1.0, "y");
+  group.addDouble(variable.z, 1.0, "z");
+}
+
+void VekFields::addMatrix(Matrix& variable, const std::string& fieldName) {
+  VekFields& group = addGroup(fieldName);
+  for (int i = 0; i < 16; ++i) {
+    std::string element;
+    stringPrintf(element, "%02d", i);
+    group.addDouble(variable[i], 1.0, element);
+  }
+}
+
+void VekFields::addColor(VekColor& variable, const std::string& fieldName) {
+  VekFields& group = addGroup(fieldName);
+  group.addDouble(variable.red(), 0.05, "red");
+  group.addDouble(variable.green(), 0.05, "green");
+  group.addDouble(variable.blue(), 0.05, "blue");
+  group.addDouble(variable.alpha(), 0.05, "alpha");
+}
+
+void VekFields::addLight(VekLight& variable, const std::string& fieldName) {
+  VekFields& group = addGroup(fieldName);
+  group.addBool(variable.enabled, "enabled");
+  group.addColor(variable.ambient, "ambient");
+  group.addColor(variable.diffuse, "diffuse");
+  group.addColor(variable.specular, "specular");
+  group.addVector(variable.position, "position");
+  group.addVector(variable.spotDirection, "spotDirection");
+  group.addFloat(variable.spotExponent, "spotExponent");
+  group.addFloat(variable.spotCutoff, "spotCutoff");
+  VekFields& attenuation = group.addGroup("attenuation");
+  attenuation.addFloat(variable.constant, "constant");
+  attenuation.addFloat(variable.linear, "linear");
+  attenuation.addFloat(variable.quadratic, "quadratic");
+}
+
+void VekFields::addMaterial(VekMaterial& variable, const std::string& fieldName) {
+  VekFields& group = addGroup(fieldName);
+  group.addColor(variable.ambient, "ambient");
+  group.addColor(variable.diffuse, "diffuse");
+  group.addColor(variable.specular, "specular");
+  group.addColor(variable.emission, "emission");
+  group.addFloat(variable.shininess, "shininess");
+}
+
+void VekFields::addOrtho(VekOrtho& variable, const std::string& fieldName) {
+  VekFields& group = addGroup(fieldName);
+  group.addDouble(variable.left, "x");
+  group.addDouble(variable.right, "y");
+  group.addDouble(variable.bottom, "width");
+  group.addDouble(variable.top, "height");
+  group.addDouble(variable.zNear, "zNear");
+  group.addDouble(variable.zFar, "zFar");
+}
+
+void VekFields::add(const ReferenceCountPtr<VekField>& field) {
+  assert(field && "VekFields::add: empty field");
+  if (field) children.push_back(field);
+}
+
+void VekFields::add(const ReferenceCountPtr<VekField>& field, const std::string& fieldName) {
+  if (auto* group = dynamic_cast<VekFields*>(field.get())) group->name = fieldName;
+  add(field);
+}
+
+void VekFields::add(VekField* field) {
+  add(ReferenceCountPtr<VekField>(field));
+}
+
+VekFields& VekFields::addGroup(const std::string& groupName) {
+  auto* group = new VekFields(groupName);
+  add(group);
+  return *group;
+}
+
+ReferenceCountPtr<VekField> find(const ReferenceCountPtr<VekField>& root, const std::string& path) {
+  if (path.empty()) return root;
+  std::vector<std::string> parts;
+  split(path, ".", parts);
+  const auto* group = dynamic_cast<const VekFields*>(root.get());
+  if (group == nullptr || group->name != parts.front() || parts.size() == 1) {
+    return ReferenceCountPtr<VekField>();
+  }
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    const ReferenceCountPtr<VekField>* match = nullptr;
+    for (const ReferenceCountPtr<VekField>& child : group->children) {
+      if (child->name == parts[i]) {
+        match = &child;
+        break;
+      }
+    }
+    if (match == nullptr) break;
+    if (i + 1 == parts.size()) return *match;
+    group = dynamic_cast<const VekFields*>(match->get());
+    if (group == nullptr) break;
+  }
+  return ReferenceCountPtr<VekField>();
+}
+
+bool setValue(const ReferenceCountPtr<VekField>& root, const std::string& path,
+              const std::string& value) {
+  const ReferenceCountPtr<VekField> field = find(root, path);
+  return field && field->setText(value);
+}
+
+bool readText(const ReferenceCountPtr<VekField>& root, const std::string& text) {
+  std::vector<std::string> lines;
+  split(text, "\n", lines);
+  bool allUsed = true;
+  for (const std::string& line : lines) {
+    const std::size_t colon = line.find(':');
+    const std::size_t comment = std::min(line.find('#'), line.find("//"));
+    if (colon == std::string::npos || comment < colon) {
+      allUsed = false;
+      continue;
+    }
+    const std::size_t start = line.find_first_not_of(" \t", colon + 1);
+    setValue(root, line.substr(0, colon),
+             start == std::string::npos ? std::string() : line.substr(start));
+  }
+  return allUsed;
+}
+
+bool writeText(const ReferenceCountPtr<VekField>& root, std::ostream& out,
+               const std::string& path) {
+  const ReferenceCountPtr<VekField> field = find(root, path);
+  if (!field) return false;
+  const std::size_t dot = path.rfind('.');
+  return field->write(out, dot == std::string::npos ? path : path.substr(0, dot));
+}
