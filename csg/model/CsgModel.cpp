@@ -1,0 +1,316 @@
+// The recursive-descent reader of the CSG model text.
+#include "csg/model/CsgModel.h"
+
+#include <cstring>
+
+#include "csg/model/CsgNode.h"
+#include "toolkit/color/VekColor.h"
+#include "toolkit/math/Vector.h"
+#include "toolkit/shapes/GlutCone.h"
+#include "toolkit/shapes/GlutCube.h"
+#include "toolkit/shapes/GlutCylinder.h"
+#include "toolkit/shapes/GlutSphere.h"
+#include "toolkit/shapes/GlutTorus.h"
+#include "toolkit/shapes/Mesh.h"
+#include "toolkit/shapes/Tube.h"
+#include "toolkit/shapes/VekPath3DHelix.h"
+#include "toolkit/shapes/VekShapes.h"
+
+namespace {
+
+bool isOperatorChar(char c) { return c != '\0' && std::strchr("()+-.", c) != nullptr; }
+
+bool isNumericChar(char c) {
+  return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ' ' || c == '\t';
+}
+
+bool readNumber(std::istream& in, double& value) { return static_cast<bool>(in >> value); }
+
+bool readNumber(std::istream& in, int& value) { return static_cast<bool>(in >> value); }
+
+bool readVector(std::istream& in, Vector& v) {
+  return readNumber(in, v.x) && readNumber(in, v.y) && readNumber(in, v.z);
+}
+
+// One reading of a model text; the streams for messages travel with it.
+class Reader {
+ public:
+  Reader(CsgModel& model, std::istream& in, std::ostream& out, std::ostream& err)
+      : model_(model), in_(in), out_(out), err_(err) {}
+
+  bool statements();
+
+ private:
+  bool tree(ReferenceCountPtr<VekShape>& result, int depth);
+  bool transformationItem(const std::string& keyword, Matrix& result);
+  bool transformation(Matrix& result);
+  bool primitive(ReferenceCountPtr<VekShape>& result);
+  bool helix(ReferenceCountPtr<VekShape>& result, bool segmented);
+  bool mesh(ReferenceCountPtr<VekShape>& result);
+  bool meshVertex(Mesh& mesh, std::size_t& index);
+
+  bool fail(const std::string& message) {
+    err_ << message << std::endl;
+    return false;
+  }
+
+  CsgModel& model_;
+  std::istream& in_;
+  std::ostream& out_;
+  std::ostream& err_;
+};
+
+bool Reader::statements() {
+  for (;;) {
+    if (in_.eof()) return true;
+    std::string name, equals;
+    in_ >> name >> equals;
+    if (in_.eof() && name.empty() && equals.empty()) return true;
+    if (name.empty() || equals != "=")
+      return fail("Error parsing CSG tree or shape, unexpected \"" + name + "\"");
+
+    if (name == "Tree") {
+      ReferenceCountPtr<VekShape> root;
+      if (!tree(root, 0)) return fail("Error parsing CSG tree.");
+      model_.trees.push_back(root);
+    } else if (name == "Transform") {
+      Matrix m;
+      if (!transformation(m)) return fail("Error parsing transformation.");
+      model_.transform = m;
+    } else {
+      ReferenceCountPtr<VekShape> shape;
+      if (!primitive(shape)) return fail("Error parsing CSG shape: " + name);
+      shape->setName(name);
+      model_.primitives.push_back(shape);
+    }
+  }
+}
+
+// A primitive name, or "(" expression operator expression ")".
+bool Reader::tree(ReferenceCountPtr<VekShape>& result, int depth) {
+  std::string token;
+  if (!readToken(in_, token)) return false;
+  if (token == "(") {
+    if (depth >= CsgModel::maxTreeDepth)
+      return fail("Error parsing CSG tree, nested deeper than " +
+                  std::to_string(CsgModel::maxTreeDepth) + " levels.");
+    ReferenceCountPtr<CsgNode> node(new CsgNode());
+    ReferenceCountPtr<VekShape> operand;
+    if (!tree(operand, depth + 1)) return false;
+    node->setLeft(operand);
+    if (!readToken(in_, token)) return false;
+    if (token == "+")
+      node->setOperation(csgUnion);
+    else if (token == ".")
+      node->setOperation(csgIntersection);
+    else if (token == "-")
+      node->setOperation(csgDifference);
+    else
+      return false;
+    if (!tree(operand, depth + 1)) return false;
+    node->setRight(operand);
+    if (!readToken(in_, token) || token != ")") return false;
+    result = node;
+    return true;
+  }
+  for (const auto& p : model_.primitives) {
+    if (p->name() == token) {
+      result = p;
+      return true;
+    }
+  }
+  return false;
+}
+
+// One "scale", "translate" or "rotate" item after its keyword; false with a message.
+bool Reader::transformationItem(const std::string& keyword, Matrix& result) {
+  Vector v;
+  if (keyword == "scale") {
+    if (!readVector(in_, v)) return fail("Error parsing scale, expecting vector.");
+    result = matrixScale(v);
+  } else if (keyword == "translate") {
+    if (!readVector(in_, v)) return fail("Error parsing translation, expecting vector.");
+    result = matrixTranslate(v);
+  } else if (keyword == "rotate") {
+    if (!readVector(in_, v)) return fail("Error parsing rotation axis, expecting vector.");
+    double angle = 0.0;
+    if (!readNumber(in_, angle)) return fail("Error parsing rotation angle, expecting double.");
+    result = matrixRotate(v, angle);
+  } else {
+    return fail("Error parsing transformation, expecting translate, rotate or scale: found \"" +
+                keyword + "\"");
+  }
+  return true;
+}
+
+// Transformations apply to points in the order written. Only a failure at the first
+// item fails the list; a later failure ends it with the items before in force, and
+// the rest of the line is left for the next statement. The list is walked in a loop,
+// so a line of any length cannot exhaust the stack.
+bool Reader::transformation(Matrix& result) {
+  Matrix m;
+  bool any = false;
+  for (;;) {
+    std::string token;
+    if (!readToken(in_, token)) break;
+    if (token.empty()) {
+      result = m;
+      return true;
+    }
+    Matrix t;
+    if (!transformationItem(token, t)) break;
+    m = any ? m * t : t;
+    any = true;
+  }
+  if (!any) return false;
+  result = m;
+  return true;
+}
+
+// type, arguments, colour and transformation list of one primitive.
+bool Reader::primitive(ReferenceCountPtr<VekShape>& result) {
+  std::string type;
+  if (!readToken(in_, type)) return false;
+  if (type == "sphere") {
+    result = ReferenceCountPtr<VekShape>(new GlutSphere(true, 1.0, 15, 15));
+  } else if (type == "box") {
+    result = ReferenceCountPtr<VekShape>(new GlutCube(true, 2.0));
+  } else if (type == "cylinder") {
+    result = ReferenceCountPtr<VekShape>(new GlutCylinder(true, 1.0, 1.0, 15, 10, 5));
+  } else if (type == "cone") {
+    result = ReferenceCountPtr<VekShape>(new GlutCone(true, 1.0, 1.0, 15, 10, true));
+  } else if (type == "torus") {
+    double inner = 0.0, outer = 0.0;
+    if (!readNumber(in_, inner)) return fail("Error parsing torus inner radius.");
+    if (!readNumber(in_, outer)) return fail("Error parsing torus outer radius.");
+    result = ReferenceCountPtr<VekShape>(new GlutTorus(true, inner, outer, 10, 16));
+  } else if (type == "helix" || type == "helixseg") {
+    if (!helix(result, type == "helixseg")) return false;
+  } else if (type == "mesh") {
+    if (!mesh(result)) return fail("Error parsing mesh.");
+  } else {
+    return fail("Error parsing CSG shape type: " + type);
+  }
+
+  std::string color;
+  if (!readToken(in_, color)) return fail("Error parsing color");
+  VekColor c;
+  c.fromText(color);
+  result->setColor(c);
+
+  Matrix m;
+  if (!transformation(m)) return fail("Error parsing transformation matrix");
+  result->setTransformation(m);
+  return true;
+}
+
+// A tube of the given radius swept along a helix of radius 1 round the z axis; for
+// "helixseg" one segment of the tube cut into one mesh per stack.
+bool Reader::helix(ReferenceCountPtr<VekShape>& result, bool segmented) {
+  double radius = 0.0, height = 0.0, period = 0.0;
+  int slices = 0, stacks = 0, index = 0;
+  if (!readNumber(in_, radius)) return fail("Error parsing helix radius.");
+  if (!readNumber(in_, height)) return fail("Error parsing helix height.");
+  if (!readNumber(in_, period)) return fail("Error parsing helix period.");
+  if (!readNumber(in_, slices)) return fail("Error parsing helix slices.");
+  if (!readNumber(in_, stacks)) return fail("Error parsing helix stacks.");
+  if (segmented && !readNumber(in_, index)) return fail("Error parsing helix segment index.");
+  if (slices < 1 || stacks < 1) return fail("Error parsing helix, slices and stacks must be at least 1.");
+
+  const VekPath3DHelix path(VectorZero, VectorZ * height, 1.0, period, 0.0);
+  ReferenceCountPtr<VekShape> tube = buildTube(path, radius, slices, stacks, segmented);
+  if (tube.empty())
+    return fail("Error building helix tube: it is degenerate or has more than " +
+                std::to_string(tubeMaxTriangles) + " triangles.");
+  if (segmented) {
+    const auto segments = tube.dynamicCast<VekShapes>();
+    if (index < 0 || segments.empty() || static_cast<std::size_t>(index) >= segments->size())
+      return fail("Error parsing helix segment index, " + std::to_string(index) +
+                  " is not one of the " + std::to_string(stacks) + " segments.");
+    result = (*segments)[static_cast<std::size_t>(index)];
+  } else {
+    result = tube;
+  }
+  result->setKeepPolygonMode(true);
+  return true;
+}
+
+// Six numbers: position, then normal. Appended as a new vertex of the mesh.
+bool Reader::meshVertex(Mesh& mesh, std::size_t& index) {
+  MeshVertex v;
+  if (!readVector(in_, v.position) || !readVector(in_, v.normal)) return false;
+  index = mesh.addVertex(v);
+  return true;
+}
+
+// A count and that many triangles, then a count and that many quads. Every face has
+// vertices of its own. Faces are appended as they are read, so a count far beyond
+// the text allocates nothing in advance and fails where the text ends.
+bool Reader::mesh(ReferenceCountPtr<VekShape>& result) {
+  ReferenceCountPtr<Mesh> mesh(new Mesh());
+  int triangles = 0;
+  if (!readNumber(in_, triangles)) return false;
+  out_ << "Reading " << triangles << " triangles..." << std::endl;
+  for (int i = 0; i < triangles; ++i) {
+    std::size_t a = 0, b = 0, c = 0;
+    if (!meshVertex(*mesh, a) || !meshVertex(*mesh, b) || !meshVertex(*mesh, c))
+      return fail("Error parsing triangle " + std::to_string(i));
+    mesh->addTriangle(mesh->vertex(a), mesh->vertex(b), mesh->vertex(c));
+  }
+  int quads = 0;
+  if (!readNumber(in_, quads)) return false;
+  out_ << "Reading " << quads << " quads..." << std::endl;
+  for (int i = 0; i < quads; ++i) {
+    std::size_t a = 0, b = 0, c = 0, d = 0;
+    if (!meshVertex(*mesh, a) || !meshVertex(*mesh, b) || !meshVertex(*mesh, c) ||
+        !meshVertex(*mesh, d))
+      return fail("Error parsing quad " + std::to_string(i));
+    mesh->addQuad(mesh->vertex(a), mesh->vertex(b), mesh->vertex(c), mesh->vertex(d));
+  }
+  mesh->setKeepPolygonMode(true);
+  mesh->setCullFaces(false);
+  result = mesh;
+  return true;
+}
+
+}  // namespace
+
+bool readToken(std::istream& in, std::string& token) {
+  token.clear();
+  bool numeric = true;
+  for (;;) {
+    if (!in.good()) return false;
+    const int got = in.get();
+    if (got == std::char_traits<char>::eof()) return false;
+    const char c = static_cast<char>(got);
+    if (token.empty()) {
+      if (c == ' ' || c == '\t') continue;
+      if (c == '\n') return true;
+      token += c;
+      if (isOperatorChar(c)) return true;
+      numeric = isNumericChar(c);
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\n') {
+      in.unget();
+      return true;
+    }
+    numeric = numeric && isNumericChar(c);
+    if (!numeric && isOperatorChar(c)) {
+      in.unget();
+      return true;
+    }
+    token += c;
+  }
+}
+
+void CsgModel::clear() {
+  transform = Matrix();
+  trees.clear();
+  primitives.clear();
+}
+
+bool CsgModel::read(std::istream& in, std::ostream& out, std::ostream& err) {
+  clear();
+  return Reader(*this, in, out, err).statements();
+}

@@ -1,0 +1,40 @@
+// A CSG model: named primitives, the trees that combine them, and the reader of its text format.
+#ifndef TARNEL_CSG_MODEL_CSGMODEL_H
+#define TARNEL_CSG_MODEL_CSGMODEL_H
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "toolkit/data/ReferenceCountPtr.h"
+#include "toolkit/math/Matrix.h"
+#include "toolkit/shapes/VekShape.h"
+
+// Trees hold the primitive objects of `primitives` themselves, never copies: a
+// primitive used several times is one shared object.
+class CsgModel {
+ public:
+  // Deepest nesting of parentheses a tree may have; deeper text is refused as a
+  // parse error rather than risking the stack of every tree walk after it.
+  static constexpr int maxTreeDepth = 10000;
+
+  // Identity transform, no trees, no primitives.
+  void clear();
+
+  // Clears the model and reads statements until the text ends. False at the first
+  // error, with one line per failing level on err (innermost first); what was read
+  // before the error stays. Mesh definitions report their sizes on out.
+  bool read(std::istream& in, std::ostream& out = std::cout, std::ostream& err = std::cerr);
+
+  Matrix transform;
+  std::vector<ReferenceCountPtr<VekShape>> trees;
+  std::vector<ReferenceCountPtr<VekShape>> primitives;
+};
+
+// Reads one token of the model text: blanks and tabs before it are skipped, a newline
+// before it yields the empty token, and "(", ")", "+", "-", "." stand alone, except
+// inside a token made only of digits, points, minus signs, blanks and tabs. False when
+// the text ends or the stream fails before the token is complete.
+bool readToken(std::istream& in, std::string& token);
+
+#endif

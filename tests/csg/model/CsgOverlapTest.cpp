@@ -1,0 +1,429 @@
+// Primitive overlap tests, the overlap graph with its walks, and its dot, LaTeX and matrix texts.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "csg/model/CsgOverlapGraph.h"
+#include "csg/model/CsgPrimitiveOverlap.h"
+#include "csg/model/CsgProducts.h"
+#include "toolkit/shapes/GlutCube.h"
+#include "toolkit/shapes/GlutCylinder.h"
+#include "toolkit/shapes/GlutSphere.h"
+#include "toolkit/shapes/Mesh.h"
+#include "toolkit/shapes/Tube.h"
+#include "toolkit/shapes/VekPath3DHelix.h"
+#include "toolkit/shapes/VekShapes.h"
+
+namespace {
+
+using Shape = ReferenceCountPtr<VekShape>;
+
+// A fallback no rule returns by itself, so the tests see when a pair falls through.
+constexpr int kFallback = 7;
+
+Shape placed(VekShape* shape, const std::string& name, const Matrix& place) {
+  shape->setName(name);
+  shape->setTransformation(place);
+  return Shape(shape);
+}
+
+Shape sphere(const Matrix& place, const std::string& name = "S") {
+  return placed(new GlutSphere(true, 1.0, 15, 15), name, place);
+}
+
+Shape cylinder(const Matrix& place, const std::string& name = "C") {
+  return placed(new GlutCylinder(true, 1.0, 1.0, 15, 10, 5), name, place);
+}
+
+// The cube places itself from the two corners.
+Shape cube(const Vector& low, const Vector& high, const std::string& name = "B") {
+  auto* shape = new GlutCube(true, low, high);
+  shape->setName(name);
+  return Shape(shape);
+}
+
+// The octahedron |x| + |y| + |z| <= size, as eight outward-facing triangles.
+Shape octahedron(double size, const Matrix& place) {
+  auto* mesh = new Mesh();
+  for (int axis = 0; axis < 3; ++axis) {
+    for (double sign : {1.0, -1.0}) {
+      Vector tip;
+      tip[axis] = sign * size;
+      mesh->addVertex(MeshVertex{tip, tip, Vector()});
+    }
+  }
+  // Vertex 2 axis + (0 for +, 1 for -).
+  for (int sx = 0; sx < 2; ++sx) {
+    for (int sy = 0; sy < 2; ++sy) {
+      for (int sz = 0; sz < 2; ++sz) {
+        const MeshVertex& x = mesh->vertex(static_cast<std::size_t>(sx));
+        const MeshVertex& y = mesh->vertex(static_cast<std::size_t>(2 + sy));
+        const MeshVertex& z = mesh->vertex(static_cast<std::size_t>(4 + sz));
+        // (y - x) x (z - x) points outwards when an even number of signs is negative.
+        if ((sx + sy + sz) % 2 == 0) {
+          mesh->addTriangle(x, y, z);
+        } else {
+          mesh->addTriangle(x, z, y);
+        }
+      }
+    }
+  }
+  return placed(mesh, "M", place);
+}
+
+Matrix translate(double x, double y, double z) {
+  return matrixTranslate(Vector(x, y, z));
+}
+
+TEST(CsgPrimitiveOverlapTest, SpheresOverlapWhenCloserThanTheirRadii) {
+  struct Case {
+    const char* what;
+    Matrix a;
+    Matrix b;
+    int expected;
+  };
+  const Case cases[] = {
+      {"touching at distance 2", MatrixIdentity, translate(2.0, 0.0, 0.0), 0},
+      {"1.999 apart", MatrixIdentity, translate(1.999, 0.0, 0.0), 1},
+      {"apart diagonally", translate(1.0, 1.0, 1.0), translate(-1.0, -1.0, -1.0), 0},
+      {"scaled by 2, 2.5 apart", matrixScale(2.0), translate(0.0, 2.5, 0.0), 1},
+      {"scaled by 0.5, 1.6 apart", matrixScale(0.5), translate(0.0, 0.0, 1.6), 0},
+      // A mirror decomposes into negative scales; the mirrored sphere is still a unit sphere.
+      {"mirrored on the other", matrixScale(Vector(-1.0, 1.0, 1.0)), MatrixIdentity, 1},
+      {"stretched", matrixScale(Vector(1.0, 3.0, 1.0)), translate(0.0, 3.5, 0.0), kFallback},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(primitivesOverlap(*sphere(c.a), *sphere(c.b), kFallback), c.expected) << c.what;
+    EXPECT_EQ(primitivesOverlap(*sphere(c.b), *sphere(c.a), kFallback), c.expected) << c.what;
+  }
+}
+
+TEST(CsgPrimitiveOverlapTest, UprightCylindersCompareZRangesAndCircles) {
+  struct Case {
+    const char* what;
+    Matrix a;
+    Matrix b;
+    int expected;
+  };
+  const Case cases[] = {
+      {"side by side, z ranges touching", MatrixIdentity, translate(1.5, 0.0, 1.0), 1},
+      {"circles touching", MatrixIdentity, translate(0.0, 2.0, 0.0), 0},
+      {"z ranges apart", MatrixIdentity, translate(0.0, 0.0, 1.5), 0},
+      {"one standing on the other, circles apart", MatrixIdentity, translate(3.0, 0.0, 1.0), 0},
+      {"stretched along z into the other", matrixScale(Vector(1.0, 1.0, 4.0)),
+       translate(0.5, 0.5, 3.5), 1},
+      {"turned upside down by a negative z scale", matrixScale(Vector(-1.0, -1.0, -1.0)),
+       translate(0.0, 1.5, -1.0), 1},
+      // The ellipse reaches y = 3, the unit circle round y = 3.5 comes down to 2.5.
+      {"elliptic cross-section", matrixScale(Vector(1.0, 3.0, 1.0)), translate(0.0, 3.5, 0.0), 1},
+      {"turned by 90 degrees", matrixRotate(VectorX, 90.0), translate(5.0, 0.0, 0.0), kFallback},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(primitivesOverlap(*cylinder(c.a), *cylinder(c.b), kFallback), c.expected) << c.what;
+    EXPECT_EQ(primitivesOverlap(*cylinder(c.b), *cylinder(c.a), kFallback), c.expected) << c.what;
+  }
+}
+
+TEST(CsgPrimitiveOverlapTest, PairsWithoutAnExactTestGetTheFallback) {
+  EXPECT_EQ(
+      primitivesOverlap(*sphere(MatrixIdentity), *cylinder(translate(9.0, 0.0, 0.0)), kFallback),
+      kFallback);
+  EXPECT_EQ(primitivesOverlap(*cube(VectorZero, VectorOne), *sphere(MatrixIdentity), 0), 0);
+}
+
+TEST(CsgPrimitiveOverlapTest, HelixSegmentsPlacedAlikeOverlapOnlyTheirNeighbours) {
+  // The pieces of the built-in "Convex Helix" model: two turns, 20 segments.
+  const VekPath3DHelix path(VectorZero, VectorZ * 5.0, 1.0, 2.0, 0.0);
+  const Shape tube = buildTube(path, 0.4, 15, 20, true);
+  const auto* pieces = dynamic_cast<const VekShapes*>(tube.get());
+  ASSERT_NE(pieces, nullptr);
+  ASSERT_EQ(pieces->size(), 20u);
+  int sharingBoxes = 0;
+  for (std::size_t i = 0; i < pieces->size(); ++i) {
+    for (std::size_t j = i + 1; j < pieces->size(); ++j) {
+      const VekShape& a = *(*pieces)[i];
+      const VekShape& b = *(*pieces)[j];
+      if (j > i + 1 && a.intersects(b)) ++sharingBoxes;
+      EXPECT_EQ(primitivesOverlap(a, b, kFallback), j == i + 1 ? 2 : 0) << i << ", " << j;
+    }
+  }
+  // Some non-neighbours lie in each other's boxes, so the zeros come from the face test.
+  EXPECT_GT(sharingBoxes, 0);
+
+  // Placed differently, neighbours are no longer taken as pieces of one solid: the shared
+  // face does not count, the box test finds them overlapping.
+  const Shape shifted = buildTube(path, 0.4, 15, 20, true);
+  auto* moved = dynamic_cast<VekShapes*>(shifted.get());
+  ASSERT_NE(moved, nullptr);
+  (*moved)[1]->setTransformation(translate(0.001, 0.0, 0.0));
+  EXPECT_EQ(primitivesOverlap(*(*pieces)[0], *(*moved)[1], kFallback), 1);
+}
+
+TEST(CsgPrimitiveOverlapTest, MeshAgainstABoxLooksForCornersInsideAndEdgesThrough) {
+  struct Case {
+    const char* what;
+    Matrix place;
+    Vector low;
+    Vector high;
+    int expected;
+  };
+  const Case cases[] = {
+      {"boxes apart", MatrixIdentity, Vector(3.0, 3.0, 3.0), Vector(4.0, 4.0, 4.0), 0},
+      {"box inside the mesh", MatrixIdentity, Vector(-0.2, -0.2, -0.2), Vector(0.2, 0.2, 0.2), 1},
+      {"box inside the moved mesh", translate(10.0, 0.0, 0.0), Vector(9.8, -0.2, -0.2),
+       Vector(10.2, 0.2, 0.2), 1},
+      {"box round a tip, no corner inside", MatrixIdentity, Vector(1.95, -0.05, -0.05),
+       Vector(2.5, 0.05, 0.05), 1},
+      {"box in the empty corner of the mesh's box", MatrixIdentity, Vector(1.5, 1.5, 1.5),
+       Vector(1.9, 1.9, 1.9), 0},
+  };
+  for (const Case& c : cases) {
+    const Shape mesh = octahedron(2.0, c.place);
+    const Shape box = cube(c.low, c.high);
+    EXPECT_EQ(primitivesOverlap(*mesh, *box, kFallback), c.expected) << c.what;
+    EXPECT_EQ(primitivesOverlap(*box, *mesh, kFallback), c.expected) << c.what;
+  }
+}
+
+TEST(CsgPrimitiveOverlapTest, SegmentHitsBoxOnlyThroughAStretchOfIt) {
+  struct Case {
+    const char* what;
+    Vector p0;
+    Vector p1;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"straight through", Vector(-1.0, 0.5, 0.5), Vector(2.0, 0.5, 0.5), true},
+      {"straight through backwards", Vector(2.0, 0.5, 0.5), Vector(-1.0, 0.5, 0.5), true},
+      {"passing above", Vector(-1.0, 1.5, 0.5), Vector(2.0, 1.5, 0.5), false},
+      {"diagonally through", Vector(-1.0, -1.0, -1.0), Vector(2.0, 2.0, 2.0), true},
+      {"wholly inside", Vector(0.2, 0.3, 0.4), Vector(0.8, 0.7, 0.6), true},
+      {"stopping short", Vector(-1.0, 0.5, 0.5), Vector(-0.5, 0.5, 0.5), false},
+      {"ending on a face", Vector(-1.0, 0.5, 0.5), Vector(0.0, 0.5, 0.5), false},
+      {"touching a corner only", Vector(2.0, 2.0, 0.0), Vector(0.0, 0.0, 2.0), false},
+      {"along z inside the other slabs", Vector(0.5, 0.5, -1.0), Vector(0.5, 0.5, 2.0), true},
+      {"along z outside the x slab", Vector(1.5, 0.5, -1.0), Vector(1.5, 0.5, 2.0), false},
+      {"a single point inside", Vector(0.5, 0.5, 0.5), Vector(0.5, 0.5, 0.5), true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(segmentHitsBox(c.p0, c.p1, VectorZero, VectorOne), c.expected) << c.what;
+  }
+}
+
+TEST(CsgOverlapGraphTest, EdgesAreSymmetricAndCopiesIndependent) {
+  CsgOverlapGraph graph(4);
+  EXPECT_EQ(graph.size(), 4u);
+  graph.setEdge(0, 2, true);
+  graph.setEdge(2, 3, true);
+  EXPECT_TRUE(graph.edge(2, 0));
+  EXPECT_FALSE(graph.edge(0, 1));
+  EXPECT_FALSE(graph.edge(9, 0));
+  EXPECT_EQ(graph.degree(2), 2u);
+
+  CsgOverlapGraph copy = graph;
+  copy.setEdge(2, 0, false);
+  EXPECT_FALSE(copy.edge(0, 2));
+  EXPECT_FALSE(copy.edge(2, 0));
+  EXPECT_EQ(copy.degree(0), 0u);
+  EXPECT_EQ(copy.degree(2), 1u);
+  EXPECT_TRUE(graph.edge(0, 2));
+
+  const std::string before = graph.matrixText();
+  graph.isolate(1);
+  EXPECT_EQ(graph.matrixText(), before);
+  graph.isolate(2);
+  EXPECT_EQ(graph.degree(0), 0u);
+  EXPECT_EQ(graph.degree(2), 0u);
+  EXPECT_EQ(graph.degree(3), 0u);
+}
+
+TEST(CsgOverlapGraphTest, MatrixTextMarksEdgesButNotTheDiagonal) {
+  CsgOverlapGraph pair(2);
+  pair.setEdge(0, 1, true);
+  EXPECT_EQ(pair.matrixText(), ".X\nX.");
+
+  CsgOverlapGraph three(3);
+  three.setEdge(0, 2, true);
+  EXPECT_EQ(three.matrixText(), "..X\n...\nX..");
+  EXPECT_EQ(CsgOverlapGraph().matrixText(), "");
+}
+
+CsgOverlapGraph graphOf(unsigned int n,
+                        const std::vector<std::pair<unsigned int, unsigned int>>& edges) {
+  CsgOverlapGraph graph(n);
+  for (const auto& e : edges) graph.setEdge(e.first, e.second, true);
+  return graph;
+}
+
+using Vertices = std::vector<unsigned int>;
+
+TEST(CsgOverlapGraphTest, LeavesArePeeledPassByPass) {
+  // A star: the centre loses its edges but is left for the components.
+  CsgOverlapGraph star = graphOf(4, {{0, 1}, {0, 2}, {0, 3}});
+  std::vector<bool> done(4, false);
+  EXPECT_EQ(star.leaves(done), (Vertices{1, 2, 3}));
+  EXPECT_EQ(done, (std::vector<bool>{false, true, true, true}));
+  EXPECT_EQ(star.degree(0), 0u);
+  EXPECT_EQ(star.component(done), (Vertices{0}));
+  EXPECT_TRUE(star.component(done).empty());
+
+  // A path is peeled from both ends, two vertices per pass; its middle is left without edges.
+  CsgOverlapGraph path = graphOf(5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}});
+  std::vector<bool> pathDone(5, false);
+  EXPECT_EQ(path.leaves(pathDone), (Vertices{0, 4, 1, 3}));
+  EXPECT_FALSE(pathDone[2]);
+
+  // Flagged vertices are passed over although they have one edge.
+  CsgOverlapGraph pair = graphOf(3, {{0, 2}});
+  std::vector<bool> pairDone = {true, false, false};
+  EXPECT_EQ(pair.leaves(pairDone), (Vertices{2}));
+}
+
+TEST(CsgOverlapGraphTest, RingsAreWalkedTowardsTheSmallerNeighbour) {
+  // A square 0-2-1-3 and a triangle 4-5-6.
+  CsgOverlapGraph graph = graphOf(7, {{0, 3}, {3, 1}, {1, 2}, {2, 0}, {4, 5}, {5, 6}, {6, 4}});
+  std::vector<bool> done(7, false);
+  EXPECT_EQ(graph.ring(done), (Vertices{0, 2, 1, 3}));
+  EXPECT_EQ(done, (std::vector<bool>{true, true, true, true, false, false, false}));
+  EXPECT_EQ(graph.degree(1), 0u);
+  EXPECT_EQ(graph.degree(5), 2u);
+  EXPECT_EQ(graph.ring(done), (Vertices{4, 5, 6}));
+  EXPECT_TRUE(graph.ring(done).empty());
+
+  // A triangle with a tail is no ring: the walk stops at the vertex of degree 3.
+  CsgOverlapGraph tailed = graphOf(4, {{0, 1}, {1, 2}, {2, 0}, {2, 3}});
+  std::vector<bool> tailedDone(4, false);
+  EXPECT_TRUE(tailed.ring(tailedDone).empty());
+  EXPECT_EQ(tailedDone, std::vector<bool>(4, false));
+  EXPECT_EQ(tailed.degree(2), 3u);
+
+  // Nor is a cycle through a flagged vertex.
+  CsgOverlapGraph flagged = graphOf(3, {{0, 1}, {1, 2}, {2, 0}});
+  std::vector<bool> flaggedDone = {false, true, false};
+  EXPECT_TRUE(flagged.ring(flaggedDone).empty());
+}
+
+TEST(CsgOverlapGraphTest, ComponentsAreSearchedBreadthFirst) {
+  // Neighbours are queued in increasing order; 3 is reached twice and taken once.
+  CsgOverlapGraph graph = graphOf(7, {{0, 4}, {0, 1}, {1, 3}, {4, 3}, {3, 2}, {5, 6}});
+  std::vector<bool> done(7, false);
+  EXPECT_EQ(graph.component(done), (Vertices{0, 1, 4, 3, 2}));
+  EXPECT_EQ(graph.degree(3), 0u);
+  EXPECT_TRUE(graph.edge(5, 6));
+  EXPECT_EQ(graph.component(done), (Vertices{5, 6}));
+  EXPECT_EQ(done, std::vector<bool>(7, true));
+  EXPECT_TRUE(graph.component(done).empty());
+
+  // The search starts at the first unflagged vertex and does not cross flagged ones.
+  CsgOverlapGraph chain = graphOf(4, {{0, 1}, {1, 2}, {2, 3}});
+  std::vector<bool> chainDone = {true, false, true, false};
+  EXPECT_EQ(chain.component(chainDone), (Vertices{1}));
+}
+
+// Products over named placeholder spheres whose graphs the tests set by hand.
+CsgProduct productOf(const std::vector<std::pair<std::string, bool>>& items) {
+  CsgProduct product;
+  for (const auto& item : items) {
+    product.items.emplace_back(sphere(MatrixIdentity, item.first), item.second);
+  }
+  product.graph = CsgOverlapGraph(static_cast<unsigned int>(items.size()));
+  return product;
+}
+
+TEST(CsgOverlapGraphTest, BuildLinksItemsWhoseBoxesAndShapesOverlap) {
+  CsgProduct product;
+  product.items.emplace_back(sphere(MatrixIdentity, "A"), true);
+  product.items.emplace_back(sphere(translate(1.5, 0.0, 0.0), "B"), false);
+  // Boxes overlap, spheres are 2.12 apart.
+  product.items.emplace_back(sphere(translate(-1.5, -1.5, 0.0), "C"), false);
+  // Touches the boxes of A and B; a box against a sphere has no exact test.
+  product.items.emplace_back(cube(Vector(-1.0, 1.0, -1.0), Vector(1.0, 3.0, 1.0), "D"), false);
+  product.items.emplace_back(sphere(translate(9.0, 0.0, 0.0), "E"), false);
+  EXPECT_EQ(product.graph.size(), 0u);
+  product.graph = CsgOverlapGraph(2);
+  product.graph.setEdge(0, 1, true);
+
+  buildOverlapGraph(product);
+  EXPECT_EQ(product.graph.matrixText(),
+            ".X.X.\n"
+            "X..X.\n"
+            ".....\n"
+            "XX...\n"
+            ".....");
+}
+
+TEST(CsgOverlapGraphTest, DotWritesOneBlockPerProductWithSubtractedEdgesOnly) {
+  CsgProducts products;
+  products.push_back(productOf({{"A", true}}));
+  products.push_back(CsgProduct());
+  CsgProduct mixed =
+      productOf({{"X", true}, {"Y", true}, {"P", false}, {"Q", false}, {"R", false}});
+  mixed.graph.setEdge(0, 1, true);
+  mixed.graph.setEdge(0, 2, true);
+  mixed.graph.setEdge(1, 4, true);
+  mixed.graph.setEdge(2, 3, true);
+  mixed.graph.setEdge(2, 4, true);
+  products.push_back(mixed);
+
+  std::ostringstream out;
+  writeOverlapDot(products, out);
+  EXPECT_EQ(out.str(),
+            "Graph G {\n"
+            "\tsize = \"3,3\";\n"
+            "A -- {  }\n"
+            "}\n"
+            "Graph G {\n"
+            "\tsize = \"3,3\";\n"
+            "X -- {  }\n"
+            "Y -- {  }\n"
+            "P -- { Q R  }\n"
+            "Q -- {  }\n"
+            "R -- {  }\n"
+            "}\n");
+  EXPECT_TRUE(products[2].graph.edge(0, 1));
+}
+
+TEST(CsgOverlapGraphTest, LaTeXTableBulletsTheDiagonalAndEveryEdge) {
+  CsgProducts products;
+  products.push_back(productOf({{"A", true}, {"B", false}, {"C", false}}));
+  products[0].graph.setEdge(0, 2, true);
+  products.push_back(CsgProduct());
+
+  std::ostringstream out;
+  writeOverlapLaTeX(products, out);
+  EXPECT_EQ(out.str(),
+            "\\begin{tabular}{|c|c c c|}\\hline\n"
+            "  & A & B & C \\\\ \\hline\n"
+            "A & $\\bullet$ &           & $\\bullet$ \\\\\n"
+            "B &           & $\\bullet$ &           \\\\\n"
+            "C & $\\bullet$ &           & $\\bullet$ \\\\\n"
+            "\\hline\\end{tabular}\n");
+}
+
+TEST(CsgOverlapGraphTest, TextsOfProductsWhoseGraphIsNotBuiltShowNoEdges) {
+  CsgProducts products;
+  CsgProduct unbuilt = productOf({{"A", false}, {"B", false}});
+  unbuilt.graph = CsgOverlapGraph();
+  products.push_back(unbuilt);
+
+  std::ostringstream dot;
+  writeOverlapDot(products, dot);
+  EXPECT_NE(dot.str().find("A -- {  }\nB -- {  }\n"), std::string::npos);
+  std::ostringstream latex;
+  writeOverlapLaTeX(products, latex);
+  EXPECT_NE(latex.str().find("A & $\\bullet$ &           \\\\\n"), std::string::npos);
+}
+
+TEST(CsgOverlapGraphTest, MatrixTextsOfProductsAreSeparatedByABlankLine) {
+  CsgProducts products;
+  products.push_back(productOf({{"A", true}, {"B", false}}));
+  products[0].graph.setEdge(0, 1, true);
+  products.push_back(productOf({{"C", true}}));
+  products.push_back(productOf({{"D", true}, {"E", true}}));
+  EXPECT_EQ(overlapMatrixText(products), ".X\nX.\n\n.\n\n..\n..");
+  EXPECT_EQ(overlapMatrixText(CsgProducts()), "");
+}
+
+}  // namespace
