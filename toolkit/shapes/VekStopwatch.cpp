@@ -14,6 +14,12 @@ struct FrozenClock {
 
 FrozenClock frozenClock;
 
+// Milliseconds from since to now. Taken modulo 2^32, as clock tick differences are,
+// so a frozen time advanced past the int range still gives the elapsed time.
+int elapsed(int now, int since) {
+  return static_cast<int>(static_cast<unsigned int>(now) - static_cast<unsigned int>(since));
+}
+
 }  // namespace
 
 int clockMilliseconds() {
@@ -71,11 +77,11 @@ void VekStopwatch::restart() {
 
 double VekStopwatch::seconds() const {
   if (startedFrozen_ && clockFrozen()) {
-    return (frozenClock.time - start_) * 0.001;
+    return elapsed(frozenClock.time, start_) * 0.001;
   }
-  return (clockMilliseconds() - realStart_) * 0.001;
+  return elapsed(clockMilliseconds(), realStart_) * 0.001;
 }
 
 int VekStopwatch::ticks() const {
-  return (clockFrozen() ? frozenClock.time : clockMilliseconds()) - start_;
+  return elapsed(clockFrozen() ? frozenClock.time : clockMilliseconds(), start_);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -391,6 +392,17 @@ TEST_F(FrozenClockTest, StopwatchRestartedFrozenAdvancesByTheFrozenSteps) {
   advanceClock(40);
   EXPECT_EQ(stopwatch.ticks(), 40);
   EXPECT_DOUBLE_EQ(stopwatch.seconds(), 0.040);
+}
+
+TEST_F(FrozenClockTest, StopwatchMeasuresAcrossAFrozenTimeThatWrapped) {
+  freezeClock();
+  advanceClock(1000);
+  VekStopwatch stopwatch;
+  // The frozen time passes the int range and wraps; the elapsed time does not.
+  advanceClock(static_cast<unsigned int>(INT_MAX));
+  EXPECT_LT(frozenTime(), stopwatch.start());
+  EXPECT_EQ(stopwatch.ticks(), INT_MAX);
+  EXPECT_DOUBLE_EQ(stopwatch.seconds(), INT_MAX * 0.001);
 }
 
 TEST_F(FrozenClockTest, FreezesNestAndAnUnbalancedThawIsHarmless) {
