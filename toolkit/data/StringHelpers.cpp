@@ -1,6 +1,8 @@
 // String helpers: formatting, splitting, stream reading and hexadecimal images.
 #include "toolkit/data/StringHelpers.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -75,12 +77,16 @@ bool split(const std::string& text, const std::string& separator,
   return true;
 }
 
+// strtod and strtol read what atof and atoi read, but define the result for numbers out
+// of range (atof and atoi leave it undefined): strtod gives +-HUGE_VAL, and the long from
+// strtol is clamped to the int range here.
 double toDouble(const std::string& text) {
-  return std::atof(text.c_str());
+  return std::strtod(text.c_str(), nullptr);
 }
 
 int toInt(const std::string& text) {
-  return std::atoi(text.c_str());
+  const long value = std::strtol(text.c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
 namespace {

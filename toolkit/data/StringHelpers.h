@@ -26,7 +26,8 @@ std::size_t stringPrintf(std::string& text, const char* format, ...)
 // An empty separator gives the whole text as one piece and false.
 bool split(const std::string& text, const std::string& separator, std::vector<std::string>& pieces);
 
-// The C library's atof and atoi of the string's characters.
+// The number at the start of the string as the C library's atof and atoi read it; 0 when
+// there is none. A number out of range gives +-HUGE_VAL or the nearest int.
 double toDouble(const std::string& text);
 int toInt(const std::string& text);
 

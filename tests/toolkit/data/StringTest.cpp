@@ -1,6 +1,8 @@
 // String helpers: formatting of any length, splitting, streams and hexadecimal images.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -111,6 +113,18 @@ TEST(NumberTest, ToDoubleAndToIntReadLeadingNumbers) {
   EXPECT_EQ(toInt("12x"), 12);
   EXPECT_EQ(toInt("-7"), -7);
   EXPECT_EQ(toInt(""), 0);
+}
+
+// Text may hold any number of digits; numbers out of range keep to the nearest end instead of
+// wrapping (atoi's result is undefined there).
+TEST(NumberTest, NumbersOutOfRangeGiveTheNearestEnd) {
+  EXPECT_EQ(toInt("2147483647"), INT_MAX);
+  EXPECT_EQ(toInt("-2147483648"), INT_MIN);
+  EXPECT_EQ(toInt("99999999999"), INT_MAX);
+  EXPECT_EQ(toInt("-99999999999"), INT_MIN);
+  EXPECT_EQ(toInt("99999999999999999999999"), INT_MAX);
+  EXPECT_EQ(toDouble("1e999"), HUGE_VAL);
+  EXPECT_EQ(toDouble("-1e999"), -HUGE_VAL);
 }
 
 TEST(HexTest, ImagesListBytesInMemoryOrder) {
