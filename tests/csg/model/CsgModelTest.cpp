@@ -188,6 +188,8 @@ TEST(CsgModelTest, Errors) {
        "Error parsing helix segment index.\nError parsing CSG shape: H\n", 0, 0},
       {"M = mesh 1 0 0 0 0 0 1  1 0 0\n",
        "Error parsing triangle 0\nError parsing mesh.\nError parsing CSG shape: M\n", 0, 0},
+      {"M = mesh 0 1 0 0 0 0 0 1  1 0 0 0 0 1  1 1 0 0 0 1\n",
+       "Error parsing quad 0\nError parsing mesh.\nError parsing CSG shape: M\n", 0, 0},
       {"M = mesh x\n", "Error parsing mesh.\nError parsing CSG shape: M\n", 0, 0},
   };
   for (const auto& c : cases) {
