@@ -7,37 +7,18 @@
 #include <vector>
 
 #include "tests/support/GLTestSupport.h"
+#include "tests/toolkit/shapes/ShapeView.h"
 #include "toolkit/shapes/Mesh.h"
 #include "toolkit/shapes/Tube.h"
 #include "toolkit/shapes/VekPath3DHelix.h"
 
 namespace {
 
-// A 64 x 64 viewport looking down -z at the square [-2, 2]^2, 16 pixels per unit.
-constexpr int kSize = 64;
-constexpr double kPixelsPerUnit = 16.0;
-constexpr double kPi = 3.141592653589793;
+using shapeview::kPi;
+using shapeview::kSize;
 
-struct Image {
-  std::vector<unsigned char> rgb;
-
-  const unsigned char* at(double x, double y) const {
-    const int column = static_cast<int>(std::floor((x + 2.0) * kPixelsPerUnit));
-    const int row = static_cast<int>(std::floor((y + 2.0) * kPixelsPerUnit));
-    return &rgb[(static_cast<size_t>(row) * kSize + column) * 3];
-  }
-  bool covered(double x, double y) const {
-    const unsigned char* p = at(x, y);
-    return p[0] != 0 || p[1] != 0 || p[2] != 0;
-  }
+struct Image : shapeview::Image {
   int red(double x, double y) const { return at(x, y)[0]; }
-  int coverage() const {
-    int count = 0;
-    for (size_t i = 0; i < rgb.size(); i += 3) {
-      count += (rgb[i] != 0 || rgb[i + 1] != 0 || rgb[i + 2] != 0) ? 1 : 0;
-    }
-    return count;
-  }
 };
 
 MeshVertex at(double x, double y, const Vector& normal = VectorZero) {
@@ -71,21 +52,9 @@ void addTriangle(Mesh& mesh, double x0, double y0, double x1, double y1, double 
 class MeshGLTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    glViewport(0, 0, kSize, kSize);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-2.0, 2.0, -2.0, 2.0, -10.0, 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
+    shapeview::setUpView();
     glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColor3d(1.0, 1.0, 1.0);
   }
 
   void TearDown() override {

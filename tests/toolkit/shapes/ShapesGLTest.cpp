@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/GLTestSupport.h"
+#include "tests/toolkit/shapes/ShapeView.h"
 #include "toolkit/shapes/GlutCone.h"
 #include "toolkit/shapes/GlutCube.h"
 #include "toolkit/shapes/GlutCylinder.h"
@@ -17,25 +18,11 @@
 
 namespace {
 
-// A 64 x 64 viewport looking down -z at the square [-2, 2]^2: 16 pixels per unit,
-// the origin at the corner of four pixels in the middle.
-constexpr int kSize = 64;
-constexpr double kPixelsPerUnit = 16.0;
-constexpr double kPi = 3.141592653589793;
+using shapeview::kPi;
+using shapeview::kPixelsPerUnit;
+using shapeview::kSize;
 
-struct Image {
-  std::vector<unsigned char> rgb;
-
-  // The pixel whose square holds the point (x, y) of the view.
-  const unsigned char* at(double x, double y) const {
-    const int column = static_cast<int>(std::floor((x + 2.0) * kPixelsPerUnit));
-    const int row = static_cast<int>(std::floor((y + 2.0) * kPixelsPerUnit));
-    return &rgb[(static_cast<size_t>(row) * kSize + column) * 3];
-  }
-  bool covered(double x, double y) const {
-    const unsigned char* p = at(x, y);
-    return p[0] != 0 || p[1] != 0 || p[2] != 0;
-  }
+struct Image : shapeview::Image {
   bool hasColor(double x, double y, unsigned char r, unsigned char g, unsigned char b) const {
     const unsigned char* p = at(x, y);
     return p[0] == r && p[1] == g && p[2] == b;
@@ -45,13 +32,6 @@ struct Image {
     int count = 0;
     for (int column = 0; column < kSize; ++column) {
       count += covered((column + 0.5) / kPixelsPerUnit - 2.0, y) ? 1 : 0;
-    }
-    return count;
-  }
-  int coverage() const {
-    int count = 0;
-    for (size_t i = 0; i < rgb.size(); i += 3) {
-      count += (rgb[i] != 0 || rgb[i + 1] != 0 || rgb[i + 2] != 0) ? 1 : 0;
     }
     return count;
   }
@@ -72,21 +52,7 @@ struct Image {
 
 class ShapesGLTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    glViewport(0, 0, kSize, kSize);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-2.0, 2.0, -2.0, 2.0, -10.0, 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColor3d(1.0, 1.0, 1.0);
-  }
+  void SetUp() override { shapeview::setUpView(); }
 
   void TearDown() override { glDisable(GL_CULL_FACE); }
 
