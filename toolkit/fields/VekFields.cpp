@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cassert>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <ostream>
 
 #include "toolkit/color/VekColor.h"
@@ -27,14 +29,18 @@ int parseInt(const std::string& text) {
   return static_cast<int>(parsed);
 }
 
-// The leading decimal number of the text, as atof reads it, 0 when there is none. strtod and
-// strtof give infinity for numbers beyond the range instead of atof's undefined result, and
-// strtof avoids the undefined conversion of a large double to float.
+// The leading decimal number of the text, as atof reads it, 0 when there is none. strtod
+// gives infinity for numbers beyond the range instead of atof's undefined result.
 double parseDouble(const std::string& text) {
   return std::strtod(text.c_str(), nullptr);
 }
 
+// The double atof reads, rounded to float as assigning it would round it (which can differ
+// from rounding the text straight to float). Beyond the float range that conversion is
+// undefined, and strtof's infinity or largest float takes its place.
 float parseFloat(const std::string& text) {
+  const double parsed = parseDouble(text);
+  if (std::fabs(parsed) <= std::numeric_limits<float>::max()) return static_cast<float>(parsed);
   return std::strtof(text.c_str(), nullptr);
 }
 

@@ -211,6 +211,16 @@ TEST(FieldsTest, SetTextOfFloatStringAndEnum) {
   // A float's bytes are never read back: only the decimal part counts.
   EXPECT_TRUE(floatField.setText("0.250000\t# 0x0000803F "));
   EXPECT_EQ(ratio, 0.25f);
+  // The text is read as a double and that double rounded to float: this text lies just
+  // above the midpoint of 1 and the next float, but its double is the midpoint itself,
+  // which rounds to even. Rounding the text straight to float would give the next float.
+  EXPECT_TRUE(floatField.setText("1.000000059604644775390625000001"));
+  EXPECT_EQ(ratio, 1.0f);
+  // The largest float as commonly printed: above it as a double, yet it rounds to it.
+  EXPECT_TRUE(floatField.setText("3.4028235e38"));
+  EXPECT_EQ(ratio, FLT_MAX);
+  EXPECT_TRUE(floatField.setText("-3.4028235e38"));
+  EXPECT_EQ(ratio, -FLT_MAX);
   EXPECT_TRUE(floatField.setText("1e50"));
   EXPECT_EQ(ratio, std::numeric_limits<float>::infinity());
   EXPECT_TRUE(floatField.setText("junk"));
