@@ -5,19 +5,13 @@
 #include <cstddef>
 
 #include "toolkit/color/VekColorTable.h"
+#include "toolkit/data/StringHelpers.h"
 
 namespace {
 
-// Value of one hexadecimal digit; any other character counts as 0.
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return 0;
-}
-
-double hexByte(const std::string& text, std::size_t at) {
-  return (hexDigit(text[at]) * 16 + hexDigit(text[at + 1])) * 0.00392156862745098;
+// The two hexadecimal digits at the position as a colour component in [0, 1].
+double hexComponent(const std::string& text, std::size_t at) {
+  return hexByte(text[at], text[at + 1]) * 0.00392156862745098;
 }
 
 }  // namespace
@@ -105,9 +99,9 @@ void VekColor::fromHsv(double hue, double saturation, double value) {
 void VekColor::fromText(const std::string& text) {
   *this = VekColor();
   if (text.size() >= 7 && text[0] == '#') {
-    x = hexByte(text, 1);
-    y = hexByte(text, 3);
-    z = hexByte(text, 5);
+    x = hexComponent(text, 1);
+    y = hexComponent(text, 3);
+    z = hexComponent(text, 5);
     return;
   }
   // Binary search of the names, which are sorted in ascending byte order.

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -20,26 +19,11 @@
 
 namespace {
 
-// The leading decimal integer of the text, as atoi reads it; numbers beyond the int range
-// clamp to its ends, where atoi would be undefined.
-int parseInt(const std::string& text) {
-  const long parsed = std::strtol(text.c_str(), nullptr, 10);
-  if (parsed > INT_MAX) return INT_MAX;
-  if (parsed < INT_MIN) return INT_MIN;
-  return static_cast<int>(parsed);
-}
-
-// The leading decimal number of the text, as atof reads it, 0 when there is none. strtod
-// gives infinity for numbers beyond the range instead of atof's undefined result.
-double parseDouble(const std::string& text) {
-  return std::strtod(text.c_str(), nullptr);
-}
-
 // The double atof reads, rounded to float as assigning it would round it (which can differ
 // from rounding the text straight to float). Beyond the float range that conversion is
 // undefined, and strtof's infinity or largest float takes its place.
 float parseFloat(const std::string& text) {
-  const double parsed = parseDouble(text);
+  const double parsed = toDouble(text);
   if (std::fabs(parsed) <= std::numeric_limits<float>::max()) return static_cast<float>(parsed);
   return std::strtof(text.c_str(), nullptr);
 }
@@ -83,7 +67,7 @@ std::string VekFields::VekFieldInt::text() const {
 }
 
 bool VekFields::VekFieldInt::setText(const std::string& input) {
-  value = parseInt(input);
+  value = toInt(input);
   return true;
 }
 
@@ -126,7 +110,7 @@ bool VekFields::VekFieldDouble::setText(const std::string& input) {
   // Short texts are plain numbers even when they hold "0x"; a full written value is 30
   // characters, its bytes 18 of them.
   const std::size_t at = input.size() >= 18 ? input.find("0x") : std::string::npos;
-  value = at != std::string::npos ? doubleFromHexImage(input, at) : parseDouble(input);
+  value = at != std::string::npos ? doubleFromHexImage(input, at) : toDouble(input);
   return true;
 }
 

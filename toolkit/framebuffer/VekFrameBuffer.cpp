@@ -7,6 +7,7 @@
 #include <string>
 
 #include "toolkit/data/Image.h"
+#include "toolkit/data/StringHelpers.h"
 #include "toolkit/framebuffer/VekGLScope.h"
 
 namespace {
@@ -31,12 +32,12 @@ std::string asBytes(const unsigned char* data, std::size_t count) {
 
 void writePpmTo(std::ostream& out, const VekViewport& held, const std::string& pixels) {
   std::string image;
-  if (writePpm(image, held.width, held.height, pixels)) out.write(image.data(), image.size());
+  if (writePpm(image, held.width, held.height, pixels)) writeString(out, image);
 }
 
 void writeTgaTo(std::ostream& out, const VekViewport& held, const std::string& pixels) {
   std::string image;
-  if (writeTga(image, held.width, held.height, pixels)) out.write(image.data(), image.size());
+  if (writeTga(image, held.width, held.height, pixels)) writeString(out, image);
 }
 
 // Depth scaled to [0, 255], as v = value / zMax * 255 when inTgaOrder and as
@@ -69,7 +70,6 @@ std::size_t VekFrameBuffer::storeSize(int elementsPerPixel) const {
 }
 
 VekFrameBufferRGB::VekFrameBufferRGB() {
-  data_.resize(storeSize(3));
   read();
 }
 
@@ -92,7 +92,6 @@ void VekFrameBufferRGB::writeTGA(std::ostream& out) const {
 
 template <typename T, GLenum type>
 VekFrameBufferStencil<T, type>::VekFrameBufferStencil() {
-  data_.resize(storeSize(1));
   read();
 }
 
@@ -122,7 +121,6 @@ void VekFrameBufferStencil<T, type>::writeTGA(std::ostream& out) const {
 template <typename T, GLenum type>
 VekFrameBufferZ<T, type>::VekFrameBufferZ() {
   glGetIntegerv(GL_DEPTH_BITS, &depthBits_);
-  data_.resize(storeSize(1));
   read();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -176,9 +177,7 @@ void Mesh::boundingBox(BoundingBox& box) const {
   for (const MeshVertex& vertex : vertices_) {
     points.push_back(vertex.position);
   }
-  transformPoints(points);
-  box.clear();
-  box.add(points);
+  boundPoints(std::move(points), box);
 }
 
 std::string Mesh::description() const {
@@ -200,10 +199,7 @@ bool Mesh::povray(std::ostream& out) const {
       out << "} " << std::endl;
     }
   }
-  out << "pigment { color rgb " << static_cast<const Vector&>(color_) << "}" << std::endl;
-  transformation_.povray(out);
-  out << std::endl;
-  out << "}" << std::endl;
+  povrayClose(out);
   return true;
 }
 

@@ -27,13 +27,7 @@ bool VekShape::intersects(const VekShape& other) const {
   BoundingBox mine;
   BoundingBox theirs;
   boundingBox(mine);
-  if (!mine.defined) {
-    return false;
-  }
   other.boundingBox(theirs);
-  if (!theirs.defined) {
-    return false;
-  }
   return mine.intersects(theirs);
 }
 

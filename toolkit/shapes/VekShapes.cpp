@@ -29,7 +29,6 @@ void VekShapes::boundingBox(BoundingBox& box) const {
   for (const Entry& entry : entries_) {
     if (entry) {
       BoundingBox part;
-      part.reset();
       entry->boundingBox(part);
       box.merge(part);
     }
