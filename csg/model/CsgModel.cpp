@@ -24,9 +24,11 @@ bool isNumericChar(char c) {
   return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ' ' || c == '\t';
 }
 
-bool readNumber(std::istream& in, double& value) { return static_cast<bool>(in >> value); }
-
-bool readNumber(std::istream& in, int& value) { return static_cast<bool>(in >> value); }
+// A double or an int by stream extraction, which skips white space and newlines.
+template <typename T>
+bool readNumber(std::istream& in, T& value) {
+  return static_cast<bool>(in >> value);
+}
 
 bool readVector(std::istream& in, Vector& v) {
   return readNumber(in, v.x) && readNumber(in, v.y) && readNumber(in, v.z);

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr double kDegreesToRadians = 0.017453292519943295;
-constexpr double kRadiansToDegrees = 57.29577951308232;
 // The square root of the double epsilon; see decompose.
 constexpr double kGimbalCosine = 1.4901161193847656e-08;
 
@@ -228,8 +227,8 @@ MatrixDecomposition Matrix::decompose() const {
 void Matrix::povray(std::ostream& os) const {
   const MatrixDecomposition d = decompose();
   os << "scale < " << d.scaleX << "," << d.scaleY << "," << d.scaleZ << " > ";
-  os << "rotate < " << d.rotateX * kRadiansToDegrees << "," << d.rotateY * kRadiansToDegrees << ","
-     << d.rotateZ * kRadiansToDegrees << " > ";
+  os << "rotate < " << d.rotateX * degreesPerRadian << "," << d.rotateY * degreesPerRadian << ","
+     << d.rotateZ * degreesPerRadian << " > ";
   os << "translate < " << d.translateX << "," << d.translateY << "," << d.translateZ << " > ";
 }
 

@@ -74,6 +74,9 @@ class Matrix {
 
 inline constexpr Matrix MatrixIdentity{};
 
+// matrixRotate takes degrees; the decomposition and the path code work in radians.
+inline constexpr double degreesPerRadian = 57.29577951308232;
+
 // Bit-for-bit comparison of all sixteen elements.
 bool operator==(const Matrix& a, const Matrix& b);
 bool operator!=(const Matrix& a, const Matrix& b);

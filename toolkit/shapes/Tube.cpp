@@ -12,7 +12,6 @@
 namespace {
 
 constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 
 bool finite(const Vector& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -52,7 +51,7 @@ Vector keepPerpendicular(const Vector& d, const Vector& b) {
   }
   // Rounding can push the dot product of unit vectors just past 1, where acos fails.
   const double angle = std::acos(std::clamp(dot(b, d), -1.0, 1.0)) - kHalfPi;
-  Vector turned = matrixRotate(turnAxis, angle * kDegreesPerRadian) * d;
+  Vector turned = matrixRotate(turnAxis, angle * degreesPerRadian) * d;
   turned.normalize();
   return turned;
 }

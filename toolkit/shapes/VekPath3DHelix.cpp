@@ -7,7 +7,6 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 // Axes closer to +z than this (radians) keep the identity orientation.
 constexpr double kAlignedAngle = 0.01;
 
@@ -30,7 +29,7 @@ VekPath3DHelix::VekPath3DHelix(const Vector& center, const Vector& axis, double 
     if (turn.length() == 0.0) {
       turn = VectorX;
     }
-    orientation_ = matrixRotate(turn, angle * kDegreesPerRadian);
+    orientation_ = matrixRotate(turn, angle * degreesPerRadian);
   }
 }
 
