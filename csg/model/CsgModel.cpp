@@ -18,7 +18,9 @@
 
 namespace {
 
-bool isOperatorChar(char c) { return c != '\0' && std::strchr("()+-.", c) != nullptr; }
+bool isOperatorChar(char c) {
+  return c != '\0' && std::strchr("()+-.", c) != nullptr;
+}
 
 bool isNumericChar(char c) {
   return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ' ' || c == '\t';
@@ -217,7 +219,8 @@ bool Reader::helix(ReferenceCountPtr<VekShape>& result, bool segmented) {
   if (!readNumber(in_, slices)) return fail("Error parsing helix slices.");
   if (!readNumber(in_, stacks)) return fail("Error parsing helix stacks.");
   if (segmented && !readNumber(in_, index)) return fail("Error parsing helix segment index.");
-  if (slices < 1 || stacks < 1) return fail("Error parsing helix, slices and stacks must be at least 1.");
+  if (slices < 1 || stacks < 1)
+    return fail("Error parsing helix, slices and stacks must be at least 1.");
 
   const VekPath3DHelix path(VectorZero, VectorZ * height, 1.0, period, 0.0);
   ReferenceCountPtr<VekShape> tube = buildTube(path, radius, slices, stacks, segmented);

@@ -66,27 +66,26 @@ void CsgStatistics::endFrame() {
 std::string CsgStatistics::report() const {
   // The labels are the report's fixed text, blanks and all.
   std::string text;
-  stringPrintf(
-      text,
-      "%-24s %5d\n"
-      "%-24s %s\n%-24s %s\n%-24s %s\n%-24s %s\n%-24s %s\n%-24s %s\n%-24s %s\n%-24s %s\n"
-      "%-24s %s\n%-24s %s\n%-24s %s\n%-24s %s\n%-24s %s\n%-24s %s\n%-24s %s\n%-24s %s",
-      "Samples:", subtractions.count,
-      "Subtractions:", valueText(subtractions, Kind::count).c_str(),
-      "Intesections:", valueText(intersections, Kind::count).c_str(),
-      "Depth Complexity:", valueText(depthComplexity, Kind::count).c_str(),
-      "Front Depth Complexity:", valueText(frontDepthComplexity, Kind::count).c_str(),
-      "Back  Depth Complexity:", valueText(backDepthComplexity, Kind::count).c_str(),
-      "Stencil Buffer K-Bits:", valueText(stencilKBits, Kind::buffer).c_str(),
-      "Depth   Buffer Bits:", valueText(depthBitsStat, Kind::buffer).c_str(),
-      "Depth   Buffer Clears:", valueText(depthClears, Kind::buffer).c_str(),
-      "Depth   Buffer Reads:", valueText(depthReads, Kind::buffer).c_str(),
-      "Depth   Buffer Writes:", valueText(depthWrites, Kind::buffer).c_str(),
-      "Stencil Buffer Bits:", valueText(stencilBits, Kind::buffer).c_str(),
-      "Stencil Buffer Clears:", valueText(stencilClears, Kind::buffer).c_str(),
-      "Stencil Buffer Reads:", valueText(stencilReads, Kind::buffer).c_str(),
-      "Stencil Buffer Writes:", valueText(stencilWrites, Kind::buffer).c_str(),
-      "Encode Time:", valueText(encodeTime, Kind::time).c_str(),
-      "Draw Time:", valueText(drawTime, Kind::time).c_str());
+  stringPrintf(text,
+               "%-24s %5d\n"
+               "%-24s %s\n%-24s %s\n%-24s %s\n%-24s %s\n%-24s %s\n%-24s %s\n%-24s %s\n%-24s %s\n"
+               "%-24s %s\n%-24s %s\n%-24s %s\n%-24s %s\n%-24s %s\n%-24s %s\n%-24s %s\n%-24s %s",
+               "Samples:", subtractions.count,
+               "Subtractions:", valueText(subtractions, Kind::count).c_str(),
+               "Intesections:", valueText(intersections, Kind::count).c_str(),
+               "Depth Complexity:", valueText(depthComplexity, Kind::count).c_str(),
+               "Front Depth Complexity:", valueText(frontDepthComplexity, Kind::count).c_str(),
+               "Back  Depth Complexity:", valueText(backDepthComplexity, Kind::count).c_str(),
+               "Stencil Buffer K-Bits:", valueText(stencilKBits, Kind::buffer).c_str(),
+               "Depth   Buffer Bits:", valueText(depthBitsStat, Kind::buffer).c_str(),
+               "Depth   Buffer Clears:", valueText(depthClears, Kind::buffer).c_str(),
+               "Depth   Buffer Reads:", valueText(depthReads, Kind::buffer).c_str(),
+               "Depth   Buffer Writes:", valueText(depthWrites, Kind::buffer).c_str(),
+               "Stencil Buffer Bits:", valueText(stencilBits, Kind::buffer).c_str(),
+               "Stencil Buffer Clears:", valueText(stencilClears, Kind::buffer).c_str(),
+               "Stencil Buffer Reads:", valueText(stencilReads, Kind::buffer).c_str(),
+               "Stencil Buffer Writes:", valueText(stencilWrites, Kind::buffer).c_str(),
+               "Encode Time:", valueText(encodeTime, Kind::time).c_str(),
+               "Draw Time:", valueText(drawTime, Kind::time).c_str());
   return text;
 }

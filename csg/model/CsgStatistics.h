@@ -1,4 +1,5 @@
-// Per-frame rendering statistics of the CSG renderers, accumulated over frames and reported as text.
+// Per-frame rendering statistics of the CSG renderers, accumulated over frames and reported as
+// text.
 #ifndef TARNEL_CSG_MODEL_CSGSTATISTICS_H
 #define TARNEL_CSG_MODEL_CSGSTATISTICS_H
 

@@ -11,9 +11,13 @@ namespace {
 int theWindow = 0;
 }
 
-void setWindow(int id) { theWindow = id; }
+void setWindow(int id) {
+  theWindow = id;
+}
 
-int window() { return theWindow; }
+int window() {
+  return theWindow;
+}
 
 std::vector<unsigned char> readRGB(int x, int y, int width, int height) {
   std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);

@@ -1,13 +1,12 @@
 // The CSG model reader: tokens, statements, trees, transformation lists, primitives and
 // every error path, with the exact lines written to the error stream.
-#include "csg/model/CsgModel.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "csg/model/CsgModel.h"
 #include "csg/model/CsgNode.h"
 #include "toolkit/math/Matrix.h"
 #include "toolkit/shapes/GlutSphere.h"
@@ -146,8 +145,8 @@ TEST(CsgModelTest, Errors) {
        "Error parsing CSG shape type: cube\nError parsing CSG shape: A\n", 1, 1},
       // A colour at the very end of the text, or followed only by blanks.
       {"A = sphere red", "Error parsing color\nError parsing CSG shape: A\n", 0, 0},
-      {"A = sphere red   ",
-       "Error parsing transformation matrix\nError parsing CSG shape: A\n", 0, 0},
+      {"A = sphere red   ", "Error parsing transformation matrix\nError parsing CSG shape: A\n", 0,
+       0},
       {"A = sphere red wobble 1\n",
        "Error parsing transformation, expecting translate, rotate or scale: found \"wobble\"\n"
        "Error parsing transformation matrix\nError parsing CSG shape: A\n",
@@ -207,8 +206,10 @@ TEST(CsgModelTest, ImpossibleHelicesAreParseErrors) {
     const char* text;
     const char* firstLine;
   } cases[] = {
-      {"H = helix 0.2 2 3 0 10 red\n", "Error parsing helix, slices and stacks must be at least 1."},
-      {"H = helix 0.2 2 3 8 -1 red\n", "Error parsing helix, slices and stacks must be at least 1."},
+      {"H = helix 0.2 2 3 0 10 red\n",
+       "Error parsing helix, slices and stacks must be at least 1."},
+      {"H = helix 0.2 2 3 8 -1 red\n",
+       "Error parsing helix, slices and stacks must be at least 1."},
       {"H = helix 0.2 2 3 100000 100000 red\n", "Error building helix tube"},
       {"H = helixseg 0.2 2 3 8 4 4 red\n", "Error parsing helix segment index, 4 is not"},
       {"H = helixseg 0.2 2 3 8 4 -1 red\n", "Error parsing helix segment index, -1 is not"},
@@ -280,8 +281,9 @@ TEST(CsgModelTest, NestingDepthIsBounded) {
 
   r = read(model, nested(CsgModel::maxTreeDepth + 1));
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.err, "Error parsing CSG tree, nested deeper than 10000 levels.\n"
-                   "Error parsing CSG tree.\n");
+  EXPECT_EQ(r.err,
+            "Error parsing CSG tree, nested deeper than 10000 levels.\n"
+            "Error parsing CSG tree.\n");
   // A million opening parentheses are refused just the same, without a crash.
   r = read(model, "A = sphere red\nTree = " + std::string(1000000, '(') + "\n");
   EXPECT_FALSE(r.ok);

@@ -1,10 +1,10 @@
 // Accumulation of the CSG statistics over frames and the fixed layout of their report.
-#include "csg/model/CsgStatistics.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <vector>
+
+#include "csg/model/CsgStatistics.h"
 
 namespace {
 
@@ -23,14 +23,22 @@ TEST(CsgStatisticsTest, FreshReportHasSamplesZeroAndEmptyValues) {
   const auto rows = lines(report);
   ASSERT_EQ(rows.size(), 17u);
   EXPECT_EQ(rows[0], "Samples:                     0");
-  const char* labels[] = {"Subtractions:",          "Intesections:",
-                          "Depth Complexity:",      "Front Depth Complexity:",
-                          "Back  Depth Complexity:", "Stencil Buffer K-Bits:",
-                          "Depth   Buffer Bits:",   "Depth   Buffer Clears:",
-                          "Depth   Buffer Reads:",  "Depth   Buffer Writes:",
-                          "Stencil Buffer Bits:",   "Stencil Buffer Clears:",
-                          "Stencil Buffer Reads:",  "Stencil Buffer Writes:",
-                          "Encode Time:",           "Draw Time:"};
+  const char* labels[] = {"Subtractions:",
+                          "Intesections:",
+                          "Depth Complexity:",
+                          "Front Depth Complexity:",
+                          "Back  Depth Complexity:",
+                          "Stencil Buffer K-Bits:",
+                          "Depth   Buffer Bits:",
+                          "Depth   Buffer Clears:",
+                          "Depth   Buffer Reads:",
+                          "Depth   Buffer Writes:",
+                          "Stencil Buffer Bits:",
+                          "Stencil Buffer Clears:",
+                          "Stencil Buffer Reads:",
+                          "Stencil Buffer Writes:",
+                          "Encode Time:",
+                          "Draw Time:"};
   for (int i = 0; i < 16; ++i) {
     std::string expected = labels[i];
     expected.resize(24, ' ');
