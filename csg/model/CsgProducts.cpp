@@ -1,6 +1,8 @@
 // Product items, the simplification of a list of products, and their text and POV-Ray forms.
 #include "csg/model/CsgProducts.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cassert>
 #include <functional>
@@ -15,6 +17,29 @@ CsgProductItem::CsgProductItem(const ReferenceCountPtr<VekShape>& shape, bool is
     : primitive(shape), intersected(isIntersected) {
   assert(primitive && "CsgProductItem: an item needs a primitive");
   primitive->boundingBox(bounds);
+}
+
+namespace {
+
+void drawCulled(const ReferenceCountPtr<VekShape>& primitive, GLenum culledFace) {
+  if (!primitive) {
+    return;
+  }
+  glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
+  glEnable(GL_CULL_FACE);
+  glCullFace(culledFace);
+  primitive->draw();
+  glPopAttrib();
+}
+
+}  // namespace
+
+void CsgProductItem::drawFront() const {
+  drawCulled(primitive, GL_BACK);
+}
+
+void CsgProductItem::drawBack() const {
+  drawCulled(primitive, GL_FRONT);
 }
 
 bool operator==(const CsgProductItem& a, const CsgProductItem& b) {

@@ -24,6 +24,11 @@ struct CsgProductItem {
   CsgProductItem() = default;
   // Takes the bounds from the primitive's boundingBox.
   CsgProductItem(const ReferenceCountPtr<VekShape>& shape, bool isIntersected);
+
+  // Draw the primitive with only its front faces (back faces culled), or only its back
+  // faces; the cull state returns as it was. Nothing without a primitive.
+  void drawFront() const;
+  void drawBack() const;
 };
 
 // Items are equal when their primitives have the same name and their flags agree, so

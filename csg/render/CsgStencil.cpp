@@ -1,0 +1,258 @@
+// Stencil and depth passes the CSG renderers share: depth complexity, parity tests and
+// clipping, the final shading pass, and the depth-complexity display.
+#include "csg/render/CsgStencil.h"
+
+#include <algorithm>
+
+#include "toolkit/color/VekColorTable.h"
+#include "toolkit/framebuffer/FillViewport.h"
+#include "toolkit/framebuffer/VekGLScope.h"
+#include "toolkit/framebuffer/VekViewport.h"
+#include "toolkit/shapes/VekShapes.h"
+
+namespace {
+
+// A mask holds bits 0 to 31; later bits have no place in it (nor in any stencil buffer).
+std::uint32_t bitMask(unsigned int bit) {
+  return bit < 32 ? std::uint32_t{1} << bit : 0;
+}
+
+// The display's colours for counts 1 to 15. Pointers, so the table is ready before any
+// constructor runs.
+const VekColor* const depthComplexityColors[15] = {
+    &namedColors::red,       &namedColors::green,   &namedColors::blue,   &namedColors::yellow,
+    &namedColors::cyan,      &namedColors::magenta, &namedColors::orange, &namedColors::limeGreen,
+    &namedColors::darkGreen, &namedColors::black,   &namedColors::grey0,  &namedColors::grey20,
+    &namedColors::grey40,    &namedColors::grey60,  &namedColors::grey80};
+
+unsigned int estimate(VekShapes& shapes, const CsgOptions& options) {
+  if (options.cullFaces) {
+    glEnable(GL_CULL_FACE);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
+  const unsigned int k = maxDepthComplexity(shapes);
+  return options.cullFaces ? k : k >> 1;
+}
+
+}  // namespace
+
+void countDepthComplexity(VekShape& shape) {
+  const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT |
+                             GL_DEPTH_BUFFER_BIT);
+  // Count pass: every fragment increments its pixel's stencil value, whatever its depth.
+  glClearStencil(0);
+  glStencilMask(~0u);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_ALWAYS);
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_ALWAYS, 0, ~0u);
+  glStencilOp(GL_INCR, GL_INCR, GL_INCR);
+  glDisable(GL_LIGHTING);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  shape.draw();
+}
+
+std::size_t stencilHistogram(CsgStencilHistogram& histogram) {
+  const VekViewport viewport(true);
+  const std::size_t pixels = viewport.width > 0 && viewport.height > 0
+                                 ? static_cast<std::size_t>(viewport.width) * viewport.height
+                                 : 0;
+  // Kept between calls: the renderers read the stencil buffer every frame, and a fresh
+  // buffer of the whole viewport each time costs more than the count. Zero-filled, so a
+  // context without a stencil buffer (where the read fails) counts every pixel as 0.
+  static std::vector<unsigned char> bytes;
+  bytes.assign(pixels, 0);
+  histogram.fill(0);
+  if (pixels == 0) {
+    return 0;
+  }
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(viewport.x, viewport.y, viewport.width, viewport.height, GL_STENCIL_INDEX,
+               GL_UNSIGNED_BYTE, bytes.data());
+  for (unsigned char value : bytes) {
+    ++histogram[value];
+  }
+  return pixels;
+}
+
+std::uint8_t maxDepthComplexity(VekShape& shape) {
+  countDepthComplexity(shape);
+  CsgStencilHistogram histogram;
+  stencilHistogram(histogram);
+  for (std::size_t value = histogram.size() - 1; value > 0; --value) {
+    if (histogram[value] != 0) {
+      return static_cast<std::uint8_t>(value);
+    }
+  }
+  return 0;
+}
+
+unsigned int estimateDepthComplexity(const std::vector<CsgProductItem>& items,
+                                     const CsgOptions& options) {
+  VekShapes shapes;
+  for (const CsgProductItem& item : items) {
+    shapes.push_back(item.primitive);
+  }
+  return estimate(shapes, options);
+}
+
+unsigned int estimateDepthComplexity(const std::vector<CsgProductItem>& items,
+                                     const std::vector<unsigned int>& indices,
+                                     const CsgOptions& options) {
+  VekShapes shapes;
+  for (unsigned int index : indices) {
+    if (index < items.size()) {
+      shapes.push_back(items[index].primitive);
+    }
+  }
+  return estimate(shapes, options);
+}
+
+void toggleParity(VekShape& shape, unsigned int bit, GLenum depthFunc) {
+  const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT |
+                             GL_DEPTH_BUFFER_BIT);
+  // Parity pass: each face in front of the stored depth inverts the bit, front and back
+  // faces alike, so an odd count (bit 1) means the stored point is inside the shape.
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_ALWAYS, 0, ~0u);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(depthFunc);
+  glDisable(GL_CULL_FACE);
+  glStencilMask(bitMask(bit));
+  glDepthMask(GL_FALSE);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  shape.draw();
+}
+
+void expectInside(VekShape& shape, unsigned int bit, std::uint32_t& mask, GLenum depthFunc) {
+  toggleParity(shape, bit, depthFunc);
+  mask |= bitMask(bit);
+}
+
+void expectOutside(VekShape& shape, unsigned int bit, std::uint32_t& mask, GLenum depthFunc) {
+  toggleParity(shape, bit, depthFunc);
+  mask &= ~bitMask(bit);
+}
+
+void clipToParity(std::uint32_t mask, GLuint stencilMask) {
+  const VekAttribScope scope(GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Clip pass: pixels whose parity bits differ from the expected mask get far depth.
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_NOTEQUAL, static_cast<GLint>(mask), stencilMask);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDisable(GL_CULL_FACE);
+  glStencilMask(0);
+  glDepthMask(GL_TRUE);
+  fillViewportFar();
+}
+
+void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t skip,
+                         unsigned int batchBits, GLenum depthFunc, GLuint clipMask,
+                         CsgStatistics& statistics) {
+  statistics.stencilClears.active = true;
+  unsigned int bit = 0;
+  std::uint32_t mask = 0;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const CsgProductItem& item = items[k];
+    if (k != skip && item.primitive) {
+      if (item.intersected) {
+        expectInside(*item.primitive, bit, mask, depthFunc);
+      } else {
+        expectOutside(*item.primitive, bit, mask, depthFunc);
+      }
+      ++bit;
+    }
+    if (bit != 0 && (bit == batchBits || k + 1 == items.size())) {
+      clipToParity(mask, clipMask);
+      // Reset pass: the batch's parity bits go back to 0 for the next batch.
+      glClear(GL_STENCIL_BUFFER_BIT);
+      ++statistics.stencilClears.value;
+      bit = 0;
+      mask = 0;
+    }
+  }
+}
+
+void shadeProducts(const CsgProducts& products, const CsgOptions& options) {
+  const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT |
+                             GL_POLYGON_BIT);
+  // Shading pass: only fragments at exactly the result depth are coloured.
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_EQUAL);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_NORMALIZE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (options.cullFaces) {
+    glEnable(GL_CULL_FACE);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
+  glCullFace(GL_BACK);
+  for (const CsgProduct& product : products) {
+    for (const CsgProductItem& item : product.items) {
+      if (item.intersected && item.primitive) {
+        item.primitive->draw();
+      }
+    }
+  }
+  // Subtracted primitives show their inner faces.
+  glCullFace(GL_FRONT);
+  for (const CsgProduct& product : products) {
+    for (const CsgProductItem& item : product.items) {
+      if (!item.intersected && item.primitive) {
+        item.primitive->draw();
+      }
+    }
+  }
+}
+
+void touchMatrixStacks() {
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glPopMatrix();
+}
+
+const VekColor& depthComplexityColor(unsigned int count) {
+  return *depthComplexityColors[std::clamp(count, 1u, 15u) - 1];
+}
+
+unsigned int drawDepthComplexity(VekShape& shape) {
+  // The current colour is pushed too, so the bands' colours do not outlive the display.
+  const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT |
+                             GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT);
+  const unsigned int k = maxDepthComplexity(shape);
+  glEnable(GL_STENCIL_TEST);
+  glStencilMask(~0u);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_LIGHTING);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  // Band passes: count c (stencil == c) is painted in colour c.
+  for (unsigned int c = 1; c <= std::min(k, 14u); ++c) {
+    glStencilFunc(GL_EQUAL, static_cast<GLint>(c), 0xFF);
+    depthComplexityColor(c).glColor();
+    fillViewportNear();
+  }
+  if (k >= 15) {
+    // Last band: every count of 15 and more in the fifteenth colour. GL compares the
+    // reference with the stored value (15 <= stencil), hence GL_LEQUAL.
+    glStencilFunc(GL_LEQUAL, 15, 0xFF);
+    depthComplexityColor(15).glColor();
+    fillViewportNear();
+  }
+  return k;
+}

@@ -1,0 +1,84 @@
+// Stencil and depth passes the CSG renderers share: depth complexity, parity tests and
+// clipping, the final shading pass, and the depth-complexity display.
+#ifndef TARNEL_CSG_RENDER_CSGSTENCIL_H
+#define TARNEL_CSG_RENDER_CSGSTENCIL_H
+
+#include <GL/gl.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "csg/model/CsgProducts.h"
+#include "csg/model/CsgStatistics.h"
+#include "csg/render/CsgOptions.h"
+#include "toolkit/shapes/VekShape.h"
+
+// Number of pixels of the current viewport per stencil value.
+using CsgStencilHistogram = std::array<std::uint32_t, 256>;
+
+// Leaves in the stencil buffer, per pixel, the number of fragments the shape produces
+// there, saturating at the largest stencil value. Depth and colour are not written. The
+// caller's culling decides whether back faces count. Restores all state but the stencil
+// buffer's contents.
+void countDepthComplexity(VekShape& shape);
+// Reads the stencil buffer of the current viewport into the histogram; returns the number
+// of pixels read. Leaves the pack alignment at 1.
+std::size_t stencilHistogram(CsgStencilHistogram& histogram);
+// countDepthComplexity, then the largest count over the viewport (0 when nothing covers it).
+std::uint8_t maxDepthComplexity(VekShape& shape);
+
+// The depth complexity of the items' primitives: culling follows options.cullFaces (and
+// stays so, culling the caller's glCullFace face), and without culling, where both faces
+// count, half the measured count is the estimate of front surfaces.
+unsigned int estimateDepthComplexity(const std::vector<CsgProductItem>& items,
+                                     const CsgOptions& options);
+// The same over the items the indices pick; indices beyond the items are passed over.
+unsigned int estimateDepthComplexity(const std::vector<CsgProductItem>& items,
+                                     const std::vector<unsigned int>& indices,
+                                     const CsgOptions& options);
+
+// Flips stencil bit `bit` for every face of the shape, front or back, that passes
+// depthFunc against the stored depth; for a closed shape the bit then says whether the
+// stored surface lies inside it. No colour or depth is written; state is restored. A bit
+// beyond the 32 a mask holds touches no stencil bit.
+void toggleParity(VekShape& shape, unsigned int bit, GLenum depthFunc);
+// toggleParity, then the expected-parity mask records that the surface must lie inside
+// (bit set) or outside (bit clear) the shape.
+void expectInside(VekShape& shape, unsigned int bit, std::uint32_t& mask, GLenum depthFunc);
+void expectOutside(VekShape& shape, unsigned int bit, std::uint32_t& mask, GLenum depthFunc);
+// Sets the depth of every pixel whose stencil bits under stencilMask differ from mask to
+// the far plane; the others keep theirs. Colour writes are the caller's; the rest of the
+// state is restored.
+void clipToParity(std::uint32_t mask, GLuint stencilMask);
+
+// One parity batch run over a product: every item but `skip` (pass items.size() to test
+// all) is tested on the next stencil bit, expected inside when intersected and outside
+// when subtracted. A batch ends when batchBits bits are used or after the last item, if
+// any bit was used: clipToParity(mask, clipMask), then a stencil clear under the caller's
+// stencil write mask, counted in stencilClears. With batchBits 0 the only batch ends
+// after the last item.
+void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t skip,
+                         unsigned int batchBits, GLenum depthFunc, GLuint clipMask,
+                         CsgStatistics& statistics);
+
+// Colours every pixel whose depth equals the stored depth with the primitive that made
+// it: front faces of intersected primitives, back faces of subtracted ones. Lit, colour
+// writes on; culling follows options.cullFaces. Restores the state it changes.
+void shadeProducts(const CsgProducts& products, const CsgOptions& options);
+
+// Pushes, loads and pops both matrix stacks, which some drivers need before stencil work.
+// The matrices are unchanged; the matrix mode is left at GL_MODELVIEW.
+void touchMatrixStacks();
+
+// The "Depth Complexity" display: paints each pixel by the number of the shape's fragments
+// that cover it, one colour per count from 1 to 14 and one colour for every count of 15
+// and more; uncovered pixels keep their colour. The stencil buffer keeps the counts; the
+// rest of the state is restored. Returns the largest count.
+unsigned int drawDepthComplexity(VekShape& shape);
+
+// The colour the display gives a count from 1 to 15 (15 standing for 15 and more).
+const VekColor& depthComplexityColor(unsigned int count);
+
+#endif
