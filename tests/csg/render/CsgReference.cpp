@@ -1,0 +1,416 @@
+// An exact CPU reference for CSG images: the nearest surface of a CSG tree per pixel.
+//
+// The reference intersects the very polyhedra the shapes draw (freeglut's and GLU's
+// tessellations), not the smooth solids they stand for, so its depths agree with the
+// rasteriser's inside the silhouettes as well as on them: the only differences left are
+// GL's float arithmetic and its 24-bit depth buffer, a few millionths of the depth range.
+// Comparisons allow for that and pass over a band along silhouettes and depth jumps, where
+// a pixel centre within rounding of an edge may fall to either side.
+#include "tests/csg/render/CsgReference.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "csg/model/CsgNode.h"
+#include "toolkit/shapes/GlutCone.h"
+#include "toolkit/shapes/GlutCube.h"
+#include "toolkit/shapes/GlutCylinder.h"
+#include "toolkit/shapes/GlutSphere.h"
+#include "toolkit/shapes/Mesh.h"
+
+namespace csgreference {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// Turns every triangle to face away from a point inside the convex solid.
+void faceOutwards(std::vector<Triangle>& triangles, const Vector& inside) {
+  for (Triangle& t : triangles) {
+    if (dot(planeNormal(t.a, t.b, t.c), t.a - inside) < 0.0) std::swap(t.b, t.c);
+  }
+}
+
+// The quad a, b, c, d as two triangles.
+void addQuad(std::vector<Triangle>& triangles, const Vector& a, const Vector& b, const Vector& c,
+             const Vector& d) {
+  triangles.push_back({a, b, c});
+  triangles.push_back({a, c, d});
+}
+
+// A closed fan from the centre over the polygon's vertices.
+void addFan(std::vector<Triangle>& triangles, const Vector& centre,
+            const std::vector<Vector>& polygon) {
+  for (std::size_t j = 0; j < polygon.size(); ++j)
+    triangles.push_back({centre, polygon[j], polygon[(j + 1) % polygon.size()]});
+}
+
+// GLU's circle: slices points at (sin a, cos a) * radius, a = 2 pi * j / slices, at height z.
+std::vector<Vector> gluCircle(double radius, int slices, double z) {
+  std::vector<Vector> circle;
+  for (int j = 0; j < slices; ++j) {
+    const double a = 2.0 * kPi * j / slices;
+    circle.emplace_back(radius * std::sin(a), radius * std::cos(a), z);
+  }
+  return circle;
+}
+
+void sphereTriangles(const GlutSphere& sphere, std::vector<Triangle>& triangles) {
+  const double r = sphere.radius();
+  const int slices = sphere.slices();
+  const int stacks = sphere.stacks();
+  std::vector<std::vector<Vector>> rings;
+  for (int i = 1; i < stacks; ++i) {
+    const double polar = kPi * i / stacks;
+    std::vector<Vector> ring;
+    for (int j = 0; j < slices; ++j) {
+      const double azimuth = 2.0 * kPi * j / slices;
+      ring.emplace_back(r * std::sin(polar) * std::cos(azimuth),
+                        r * std::sin(polar) * std::sin(azimuth), r * std::cos(polar));
+    }
+    rings.push_back(ring);
+  }
+  if (rings.empty()) return;
+  addFan(triangles, Vector(0.0, 0.0, r), rings.front());
+  for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
+    for (int j = 0; j < slices; ++j) {
+      const int k = (j + 1) % slices;
+      addQuad(triangles, rings[i][j], rings[i][k], rings[i + 1][k], rings[i + 1][j]);
+    }
+  }
+  addFan(triangles, Vector(0.0, 0.0, -r), rings.back());
+  faceOutwards(triangles, VectorZero);
+}
+
+void cylinderTriangles(const GlutCylinder& cylinder, std::vector<Triangle>& triangles) {
+  const double h = cylinder.height();
+  const std::vector<Vector> bottom = gluCircle(cylinder.radius(), cylinder.slices(), 0.0);
+  const std::vector<Vector> top = gluCircle(cylinder.radius(), cylinder.slices(), h);
+  for (std::size_t j = 0; j < bottom.size(); ++j) {
+    const std::size_t k = (j + 1) % bottom.size();
+    addQuad(triangles, bottom[j], bottom[k], top[k], top[j]);
+  }
+  addFan(triangles, Vector(0.0, 0.0, 0.0), bottom);
+  addFan(triangles, Vector(0.0, 0.0, h), top);
+  faceOutwards(triangles, Vector(0.0, 0.0, h / 2.0));
+}
+
+void coneTriangles(const GlutCone& cone, std::vector<Triangle>& triangles) {
+  const double h = cone.height();
+  const std::vector<Vector> base = gluCircle(cone.base(), cone.slices(), 0.0);
+  addFan(triangles, Vector(0.0, 0.0, h), base);
+  addFan(triangles, VectorZero, base);
+  faceOutwards(triangles, Vector(0.0, 0.0, h / 4.0));
+}
+
+void cubeTriangles(const GlutCube& cube, std::vector<Triangle>& triangles) {
+  const double s = cube.size() / 2.0;
+  for (int axis = 0; axis < 3; ++axis) {
+    for (double side : {-s, s}) {
+      Vector corner[4];
+      const int u = (axis + 1) % 3;
+      const int v = (axis + 2) % 3;
+      const double us[4] = {-s, s, s, -s};
+      const double vs[4] = {-s, -s, s, s};
+      for (int k = 0; k < 4; ++k) {
+        corner[k][axis] = side;
+        corner[k][u] = us[k];
+        corner[k][v] = vs[k];
+      }
+      addQuad(triangles, corner[0], corner[1], corner[2], corner[3]);
+    }
+  }
+  faceOutwards(triangles, VectorZero);
+}
+
+void meshTriangles(const Mesh& mesh, std::vector<Triangle>& triangles) {
+  for (const MeshTriangle& t : mesh.triangles())
+    triangles.push_back({t.vertexA()->position, t.vertexB()->position, t.vertexC()->position});
+  for (const MeshQuad& q : mesh.quads())
+    addQuad(triangles, q.vertexA()->position, q.vertexB()->position, q.vertexC()->position,
+            q.vertexD()->position);
+}
+
+// One face met by a ray: its parameter and +1 entering the solid, -1 leaving it.
+struct Crossing {
+  double t;
+  int sign;
+};
+
+// Whether a point exactly on the edge from p to q (counter-clockwise order, seen along the
+// ray) belongs to this triangle. Of two triangles that share the edge and face the same way
+// it belongs to exactly one, since they run along it in opposite directions.
+bool ownsEdge(double px, double py, double qx, double qy) {
+  const double dx = qx - px;
+  const double dy = qy - py;
+  return dy > 0.0 || (dy == 0.0 && dx < 0.0);
+}
+
+// The ray and one triangle, in a frame sheared so that the ray runs along its own axis: the
+// edge functions u, v, w of the ray's foot decide the hit, with exact ties resolved by
+// ownsEdge (after Woop, Benthin and Wald's watertight ray-triangle test).
+bool meet(const Triangle& triangle, const Vector& origin, const Vector& direction,
+          Crossing& crossing) {
+  const int kz = direction.dominant();
+  int kx = (kz + 1) % 3;
+  int ky = (kx + 1) % 3;
+  if (direction[kz] < 0.0) std::swap(kx, ky);
+  const double sx = direction[kx] / direction[kz];
+  const double sy = direction[ky] / direction[kz];
+  const Vector a = triangle.a - origin;
+  const Vector b = triangle.b - origin;
+  const Vector c = triangle.c - origin;
+  const double ax = a[kx] - sx * a[kz], ay = a[ky] - sy * a[kz];
+  const double bx = b[kx] - sx * b[kz], by = b[ky] - sy * b[kz];
+  const double cx = c[kx] - sx * c[kz], cy = c[ky] - sy * c[kz];
+  double u = bx * cy - by * cx;
+  double v = cx * ay - cy * ax;
+  double w = ax * by - ay * bx;
+  const double det = u + v + w;
+  if (det == 0.0) return false;
+  // Seen along the ray the triangle runs a, b, c counter-clockwise when det > 0; otherwise
+  // its edges are taken in the reverse order.
+  const bool ccw = det > 0.0;
+  if (!ccw) {
+    u = -u;
+    v = -v;
+    w = -w;
+  }
+  const auto inside = [ccw](double e, double px, double py, double qx, double qy) {
+    if (e != 0.0) return e > 0.0;
+    return ccw ? ownsEdge(px, py, qx, qy) : ownsEdge(qx, qy, px, py);
+  };
+  if (!inside(u, bx, by, cx, cy) || !inside(v, cx, cy, ax, ay) || !inside(w, ax, ay, bx, by))
+    return false;
+  const double s = ccw ? 1.0 : -1.0;
+  crossing.t = s * (u * a[kz] + v * b[kz] + w * c[kz]) / det / direction[kz];
+  crossing.sign = dot(planeNormal(triangle.a, triangle.b, triangle.c), direction) < 0.0 ? 1 : -1;
+  return true;
+}
+
+// Whether the whole line through origin along direction misses the box from low to high.
+bool missesBox(const Vector& low, const Vector& high, const Vector& origin,
+               const Vector& direction) {
+  double enter = -HUGE_VAL;
+  double leave = HUGE_VAL;
+  for (int k = 0; k < 3; ++k) {
+    if (direction[k] == 0.0) {
+      if (origin[k] < low[k] || origin[k] > high[k]) return true;
+      continue;
+    }
+    double t0 = (low[k] - origin[k]) / direction[k];
+    double t1 = (high[k] - origin[k]) / direction[k];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+  }
+  return enter > leave;
+}
+
+}  // namespace
+
+Spans unite(const Spans& a, const Spans& b) {
+  Spans all(a);
+  all.insert(all.end(), b.begin(), b.end());
+  std::sort(all.begin(), all.end(), [](const Span& x, const Span& y) { return x.enter < y.enter; });
+  Spans result;
+  for (const Span& s : all) {
+    if (!result.empty() && s.enter <= result.back().leave)
+      result.back().leave = std::max(result.back().leave, s.leave);
+    else
+      result.push_back(s);
+  }
+  return result;
+}
+
+Spans intersect(const Spans& a, const Spans& b) {
+  Spans result;
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const double enter = std::max(a[i].enter, b[j].enter);
+    const double leave = std::min(a[i].leave, b[j].leave);
+    if (enter < leave) result.push_back({enter, leave});
+    if (a[i].leave < b[j].leave)
+      ++i;
+    else
+      ++j;
+  }
+  return result;
+}
+
+Spans subtract(const Spans& a, const Spans& b) {
+  Spans result;
+  std::size_t j = 0;
+  for (Span s : a) {
+    while (j < b.size() && b[j].leave <= s.enter) ++j;
+    std::size_t k = j;
+    while (k < b.size() && b[k].enter < s.leave) {
+      if (b[k].enter > s.enter) result.push_back({s.enter, b[k].enter});
+      s.enter = std::max(s.enter, b[k].leave);
+      ++k;
+    }
+    if (s.enter < s.leave) result.push_back(s);
+  }
+  return result;
+}
+
+bool shapeTriangles(const VekShape& shape, std::vector<Triangle>& triangles) {
+  triangles.clear();
+  if (const auto* sphere = dynamic_cast<const GlutSphere*>(&shape)) {
+    sphereTriangles(*sphere, triangles);
+  } else if (const auto* cylinder = dynamic_cast<const GlutCylinder*>(&shape)) {
+    cylinderTriangles(*cylinder, triangles);
+  } else if (const auto* cone = dynamic_cast<const GlutCone*>(&shape)) {
+    // Without its base disk the cone is no closed solid.
+    if (!cone->closed()) return false;
+    coneTriangles(*cone, triangles);
+  } else if (const auto* cube = dynamic_cast<const GlutCube*>(&shape)) {
+    cubeTriangles(*cube, triangles);
+  } else if (const auto* mesh = dynamic_cast<const Mesh*>(&shape)) {
+    meshTriangles(*mesh, triangles);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+Spans polyhedronSpans(const std::vector<Triangle>& triangles, const Vector& origin,
+                      const Vector& direction) {
+  std::vector<Crossing> crossings;
+  for (const Triangle& t : triangles) {
+    Crossing c{};
+    if (meet(t, origin, direction, c)) crossings.push_back(c);
+  }
+  // At equal parameters leaving goes first, so a ray grazing an edge opens no span.
+  std::sort(crossings.begin(), crossings.end(), [](const Crossing& x, const Crossing& y) {
+    return x.t < y.t || (x.t == y.t && x.sign < y.sign);
+  });
+  Spans spans;
+  int winding = 0;
+  double enter = 0.0;
+  for (const Crossing& c : crossings) {
+    const int before = winding;
+    winding += c.sign;
+    if (before <= 0 && winding > 0) enter = c.t;
+    if (before > 0 && winding <= 0 && enter < c.t) spans.push_back({enter, c.t});
+  }
+  return spans;
+}
+
+Matrix View::windowFromModel() const {
+  Matrix projection;
+  projection[0] = 2.0 / (ortho.right - ortho.left);
+  projection[5] = 2.0 / (ortho.top - ortho.bottom);
+  projection[10] = -2.0 / (ortho.zFar - ortho.zNear);
+  projection[12] = -(ortho.right + ortho.left) / (ortho.right - ortho.left);
+  projection[13] = -(ortho.top + ortho.bottom) / (ortho.top - ortho.bottom);
+  projection[14] = -(ortho.zFar + ortho.zNear) / (ortho.zFar - ortho.zNear);
+  // Normalised device coordinates [-1, 1] to pixels and to the depth range [0, 1].
+  const Matrix viewport = matrixScale(Vector(width / 2.0, height / 2.0, 0.5)) *
+                          matrixTranslate(Vector(width / 2.0, height / 2.0, 0.5));
+  return modelView * projection * viewport;
+}
+
+std::vector<bool> Image::silhouetteBand(double jump) const {
+  std::vector<bool> band(depth.size(), false);
+  const auto index = [this](int x, int y) { return static_cast<std::size_t>(y) * width + x; };
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t p = index(x, y);
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+          const std::size_t q = index(nx, ny);
+          if (covered[p] != covered[q] || (covered[p] && std::fabs(depth[p] - depth[q]) > jump)) {
+            band[p] = true;
+            band[q] = true;
+          }
+        }
+      }
+    }
+  }
+  return band;
+}
+
+Reference::Reference(const ReferenceCountPtr<VekShape>& root) {
+  root_ = add(root);
+}
+
+int Reference::add(const ReferenceCountPtr<VekShape>& shape) {
+  if (!shape) {
+    error_ = "a node without an operand";
+    return -1;
+  }
+  Node node;
+  if (const auto* inner = dynamic_cast<const CsgNode*>(shape.get())) {
+    node.operation = inner->operation();
+    node.left = add(inner->left());
+    node.right = add(inner->right());
+  } else if (shapeTriangles(*shape, node.triangles)) {
+    node.localFromParent = shape->transformation().inverse();
+    node.low = Vector(HUGE_VAL, HUGE_VAL, HUGE_VAL);
+    node.high = -node.low;
+    for (const Triangle& t : node.triangles) {
+      for (const Vector& p : {t.a, t.b, t.c}) {
+        node.low.vmin(p);
+        node.high.vmax(p);
+      }
+    }
+  } else {
+    error_ = "no triangles for \"" + shape->name() + "\" (" + shape->description() + ")";
+  }
+  nodes_.push_back(std::move(node));
+  return static_cast<int>(nodes_.size()) - 1;
+}
+
+Spans Reference::spans(const Vector& from, const Vector& to) const {
+  if (!valid()) return {};
+  return nodeSpans(root_, from, to);
+}
+
+Spans Reference::nodeSpans(int index, const Vector& from, const Vector& to) const {
+  const Node& node = nodes_[static_cast<std::size_t>(index)];
+  if (node.operation < 0) {
+    const Vector origin = node.localFromParent * from;
+    const Vector direction = node.localFromParent * to - origin;
+    if (missesBox(node.low, node.high, origin, direction)) return {};
+    return polyhedronSpans(node.triangles, origin, direction);
+  }
+  const Spans left = nodeSpans(node.left, from, to);
+  const Spans right = nodeSpans(node.right, from, to);
+  switch (node.operation) {
+    case csgIntersection:
+      return intersect(left, right);
+    case csgDifference:
+      return subtract(left, right);
+    default:
+      return unite(left, right);
+  }
+}
+
+Image Reference::render(const View& view) const {
+  Image image;
+  image.width = view.width;
+  image.height = view.height;
+  const std::size_t size = static_cast<std::size_t>(view.width) * view.height;
+  image.depth.assign(size, 1.0);
+  image.covered.assign(size, false);
+  const Matrix modelFromWindow = view.windowFromModel().inverse();
+  for (int y = 0; y < view.height; ++y) {
+    for (int x = 0; x < view.width; ++x) {
+      // GL samples coverage and depth at the pixel centre.
+      const Vector from = modelFromWindow * Vector(x + 0.5, y + 0.5, 0.0);
+      const Vector to = modelFromWindow * Vector(x + 0.5, y + 0.5, 1.0);
+      const Spans s = spans(from, to);
+      if (s.empty() || s.front().enter >= 1.0) continue;
+      const std::size_t p = static_cast<std::size_t>(y) * view.width + x;
+      image.depth[p] = s.front().enter;
+      image.covered[p] = true;
+    }
+  }
+  return image;
+}
+
+}  // namespace csgreference

@@ -1,0 +1,122 @@
+// An exact CPU reference for CSG images: the nearest surface of a CSG tree per pixel, found by
+// casting one orthographic ray per pixel through the polyhedra the shapes draw.
+#ifndef TARNEL_TESTS_CSG_RENDER_CSGREFERENCE_H
+#define TARNEL_TESTS_CSG_RENDER_CSGREFERENCE_H
+
+#include <string>
+#include <vector>
+
+#include "toolkit/data/ReferenceCountPtr.h"
+#include "toolkit/math/Matrix.h"
+#include "toolkit/math/Vector.h"
+#include "toolkit/math/VekOrtho.h"
+#include "toolkit/shapes/VekShape.h"
+
+namespace csgreference {
+
+// Where a ray runs inside a solid: stretches [enter, leave] of its parameter, sorted and
+// disjoint, none of them empty.
+struct Span {
+  double enter = 0.0;
+  double leave = 0.0;
+};
+using Spans = std::vector<Span>;
+
+Spans unite(const Spans& a, const Spans& b);
+Spans intersect(const Spans& a, const Spans& b);
+Spans subtract(const Spans& a, const Spans& b);
+
+// A face of a primitive in its local coordinates, counter-clockwise seen from outside.
+struct Triangle {
+  Vector a;
+  Vector b;
+  Vector c;
+};
+
+// The triangles of the polyhedron the shape draws, in its local coordinates; false for a
+// shape the reference does not know (the torus). The faceted solids are the very polyhedra
+// GLUT and GLU tessellate, not the smooth surfaces:
+// - sphere: poles on the z axis, stacks - 1 rings at polar angles pi * i / stacks, each of
+//   slices vertices at azimuths 2 pi * j / slices starting on +x (freeglut);
+// - cylinder and cone: slices vertices at (sin a, cos a) * radius, a = 2 pi * j / slices
+//   (GLU); their stacks, rings and loops are coplanar subdivisions and change no face plane;
+// - cube: the cube of edge size; mesh: its triangles, and each quad as (A, B, C), (A, C, D).
+bool shapeTriangles(const VekShape& shape, std::vector<Triangle>& triangles);
+
+// The spans of a ray through a closed polyhedron whose faces point outwards: origin at
+// parameter 0, origin + direction at 1. Faces are counted by winding (entering +1, leaving
+// -1); a ray through an edge or vertex meets exactly one of the faces that share it, and a
+// ray that grazes the solid meets nothing.
+Spans polyhedronSpans(const std::vector<Triangle>& triangles, const Vector& origin,
+                      const Vector& direction);
+
+// An orthographic view as a GL test sets it up: a viewport of width x height pixels at the
+// window's origin, glOrtho of the volume, and the model-view matrix. Window depth runs from 0
+// at zNear to 1 at zFar, as with the default depth range.
+struct View {
+  int width = 0;
+  int height = 0;
+  VekOrtho ortho;
+  Matrix modelView;
+
+  // Model coordinates to window coordinates (x and y in pixels, z the window depth).
+  Matrix windowFromModel() const;
+};
+
+// Depths of the nearest surface per pixel, rows bottom-up as glReadPixels returns them.
+struct Image {
+  int width = 0;
+  int height = 0;
+  // Window depth; 1 (the cleared depth) where nothing covers the pixel.
+  std::vector<double> depth;
+  std::vector<bool> covered;
+
+  // Pixels next to a silhouette or a depth jump: every pixel whose coverage differs from an
+  // 8-neighbour's, or whose depth differs from a covered 8-neighbour's by more than jump.
+  // Both pixels of such a pair are marked, a band two pixels wide along every edge.
+  std::vector<bool> silhouetteBand(double jump) const;
+};
+
+// A CSG tree (CsgNode inner nodes over primitives, or a single primitive) prepared for ray
+// casting. The tree is read when the reference is made; the nodes' own transformations are
+// ignored, as drawing ignores them.
+class Reference {
+ public:
+  explicit Reference(const ReferenceCountPtr<VekShape>& root);
+
+  // False when the tree holds a shape without known triangles or a node without an operand;
+  // error() then names it.
+  bool valid() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+  // Where the ray from `from` (parameter 0) to `to` (parameter 1), in the coordinates the
+  // primitives' transformations map into, runs inside the tree's solid.
+  Spans spans(const Vector& from, const Vector& to) const;
+
+  // The ray of each pixel centre, from window depth 0 to 1, so span parameters are depths.
+  Image render(const View& view) const;
+
+ private:
+  struct Node {
+    // -1 for a leaf; otherwise the CsgNode operation with its operands' node indices.
+    int operation = -1;
+    int left = -1;
+    int right = -1;
+    // Leaves only: the primitive's faces and the inverse of its transformation.
+    std::vector<Triangle> triangles;
+    Matrix localFromParent;
+    Vector low;
+    Vector high;
+  };
+
+  int add(const ReferenceCountPtr<VekShape>& shape);
+  Spans nodeSpans(int index, const Vector& from, const Vector& to) const;
+
+  std::vector<Node> nodes_;
+  int root_ = -1;
+  std::string error_;
+};
+
+}  // namespace csgreference
+
+#endif
