@@ -1,0 +1,126 @@
+// Parsing of the viewer's arguments and the texts it prints at start.
+#include "apps/viewer/CommandLine.h"
+
+#include <cstddef>
+
+#include "toolkit/data/StringHelpers.h"
+
+namespace {
+
+// A window side from its argument; text that is no positive number keeps the default,
+// since GLUT cannot make a window without pixels.
+void readSide(const std::string& text, int& side) {
+  const int value = toInt(text);
+  if (value > 0) {
+    side = value;
+  }
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  const std::size_t count = arguments.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& argument = arguments[i];
+    const std::size_t left = count - i - 1;
+    if (!argument.empty() && argument[0] == '+') {
+      line.keys = argument.substr(1);
+    } else if (argument == "-size") {
+      if (left >= 2) {
+        readSide(arguments[i + 1], line.width);
+        readSide(arguments[i + 2], line.height);
+        i += 2;
+      }
+    } else if (argument == "-set") {
+      if (left >= 1) {
+        if (!line.settings.empty()) {
+          line.settings += '\n';
+        }
+        line.settings += arguments[++i];
+      }
+    } else if (argument == "-ini") {
+      if (left >= 1) {
+        line.iniFile = arguments[++i];
+      }
+    } else if (argument == "-fullscreen") {
+      line.fullScreen = true;
+    } else if (argument == "-quiet") {
+      line.quiet = true;
+    } else {
+      line.modelFile = argument;
+    }
+  }
+  return line;
+}
+
+std::string bannerText() {
+  static const char* const lines[] = {"",
+                                      "Tarnel",
+                                      "",
+                                      "The tarnel developers",
+                                      "Image-space CSG rendering",
+                                      "4th June 2003",
+                                      "",
+                                      "Left mouse button for menu.",
+                                      "",
+                                      "        Right mouse for rotation.",
+                                      "SHIFT + Right mouse for panning.",
+                                      "CTRL  + Right mouse for zooming.",
+                                      "",
+                                      "Keypress                Action",
+                                      "-------------------------------------------------",
+                                      "      1,2,3..           Select tree",
+                                      "SHIFT 1,2,3..           Help page",
+                                      "i,o                     Zoom In/Out",
+                                      "a,z,x,c                 Rotate",
+                                      "g,b,n,m                 Pan",
+                                      "f,v                     Forward and back",
+                                      "p ;                     Save dot, table",
+                                      ".                       Toggle real-time",
+                                      "?                       Object-space subtraction sequence",
+                                      "/                       Sample K subtraction sequence",
+                                      "+ -                     Adjust maximum subtracted objects",
+                                      "[ ] { }                 Scale, translate frustrum in z",
+                                      "",
+                                      "F9                      Save RGB image",
+                                      "F10                     Save stencil buffer",
+                                      "F11                     Save z-buffer",
+                                      "",
+                                      "q                       Quit",
+                                      "-------------------------------------------------"};
+  const std::size_t width = 67;
+  std::string text;
+  for (const char* line : lines) {
+    std::string row = std::string(" ") + line;
+    row.resize(width, ' ');
+    text += row + "\n";
+  }
+  return text;
+}
+
+std::string commandLineSummary() {
+  static const char* const rows[][2] = {{"filename", "CSG model input file."},
+                                        {"-size width height", "Width and height of the window."},
+                                        {"-fullscreen", "Display full-screen."},
+                                        {"-ini filename", "File for internal settings."},
+                                        {"-set \"name:value\"", "Internal setting."},
+                                        {"-quiet", "Suppress startup messages."},
+                                        {"+keys", "List of keyboard events for processing."}};
+  const std::size_t column = 24;
+  std::string text = "Command line arguments:\n\n";
+  for (const auto& row : rows) {
+    std::string argument = row[0];
+    argument.resize(column, ' ');
+    text += argument + row[1] + "\n";
+  }
+  return text;
+}
+
+std::string takeKeyBatch(std::string& pending) {
+  const std::size_t stop = pending.find('.');
+  const std::size_t length = stop == std::string::npos ? pending.size() : stop + 1;
+  std::string batch = pending.substr(0, length);
+  pending.erase(0, length);
+  return batch;
+}

@@ -1,0 +1,39 @@
+// The viewer's command line: its options, the start-up banner and the summary of the arguments.
+#ifndef TARNEL_APPS_VIEWER_COMMANDLINE_H
+#define TARNEL_APPS_VIEWER_COMMANDLINE_H
+
+#include <string>
+#include <vector>
+
+struct CommandLine {
+  int width = 300;
+  int height = 300;
+  bool fullScreen = false;
+  bool quiet = false;
+  // The model file; "-" for standard input, empty for none.
+  std::string modelFile;
+  // The settings file given by -ini; empty to use the per-user settings store.
+  std::string iniFile;
+  // The -set assignments, one "name:value" per line.
+  std::string settings;
+  // Keys to play back, "." ending one frame's batch.
+  std::string keys;
+};
+
+// Reads the arguments after the program name, left to right: "+keys", "-size w h",
+// "-set text", "-ini file", "-fullscreen", "-quiet"; anything else names the model
+// file, the last one counting. An option missing its values is skipped. A size that
+// is not a positive number keeps the default for that side.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+// The 34 banner lines, each 67 characters and a newline.
+std::string bannerText();
+
+// "Command line arguments:", an empty line and one line per argument.
+std::string commandLineSummary();
+
+// Removes from pending and returns the keys of one frame: everything up to and
+// including the first ".", or all of it when there is no ".".
+std::string takeKeyBatch(std::string& pending);
+
+#endif
