@@ -88,7 +88,8 @@ class VekShape {
   // Containers, histograms and the sky sphere honour it; leaf shapes draw anyway.
   bool visible_ = true;
   std::string name_;
-  // Depth layers the Goldfeather renderer extracts per pass.
+  // How many depth layers one pass over the shape may produce at a pixel (1 for convex
+  // solids); renderers that peel layers take this many per shape.
   unsigned int convexity_ = 1;
   bool ignoreColor_ = false;
   // A mesh with this set draws in the caller's polygon mode.

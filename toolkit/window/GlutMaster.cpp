@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -93,6 +94,26 @@ void GlutMaster::openWindow(GlutWindow* w) {
   }
   s.openQueue.push_back(w);
   glutTimerFunc(0, openStep, 0);
+}
+
+void GlutMaster::openWindow(std::unique_ptr<GlutWindow> w) {
+  if (w == nullptr) return;
+  if (entryOf(w.get()) != state().windows.end()) {
+    std::fprintf(stderr,
+                 "GlutMaster::openWindow: window \"%s\" is already owned by the dispatcher.\n",
+                 w->title_.c_str());
+    std::abort();
+  }
+  openWindow(w.release());
+}
+
+void GlutMaster::destroying(const GlutWindow* w) {
+  if (entryOf(w) == state().windows.end()) return;
+  std::fprintf(stderr,
+               "GlutWindow \"%s\" deleted while the dispatcher owns it: a window handed to "
+               "GlutMaster::openWindow is deleted by the dispatcher after its onClose.\n",
+               w->title_.c_str());
+  std::abort();
 }
 
 void GlutMaster::openStep(int) {

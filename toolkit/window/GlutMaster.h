@@ -2,6 +2,8 @@
 #ifndef TARNEL_TOOLKIT_WINDOW_GLUTMASTER_H
 #define TARNEL_TOOLKIT_WINDOW_GLUTMASTER_H
 
+#include <memory>
+
 class GlutTimer;
 class GlutWindow;
 
@@ -17,6 +19,10 @@ class GlutMaster {
   // runs from the main loop with the window current. w must come from new: from now
   // on the dispatcher owns it. A window queued for closing is not opened again.
   static void openWindow(GlutWindow* w);
+  // The same, with the hand-over of ownership written in the type. Handing over a
+  // window the dispatcher already owns is a programming error: it stops the process
+  // with a message instead of leaving two owners.
+  static void openWindow(std::unique_ptr<GlutWindow> w);
   // Queues w's onClose, its deletion and the destruction of its GLUT window. Only
   // opened windows are closed, each once however often it is asked. The close that
   // leaves no window ends the process with status 1.
@@ -62,6 +68,11 @@ class GlutMaster {
   static void closeCallback();
 
  private:
+  friend class GlutWindow;
+  // Called by every window's destructor. A window the dispatcher still owns is being
+  // deleted by someone else (it lived on the stack or in a smart pointer): the
+  // dispatcher would delete it a second time, so the process stops with a message.
+  static void destroying(const GlutWindow* w);
   static void initialise();
   static void openStep(int);
   static void closeStep(int);

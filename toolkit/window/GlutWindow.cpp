@@ -1,7 +1,9 @@
 // Base class of every window: geometry, GLUT operations, event handlers with defaults.
 #include "toolkit/window/GlutWindow.h"
 
+#include "toolkit/data/StringHelpers.h"
 #include "toolkit/window/GlutMaster.h"
+#include "toolkit/window/WindowCapture.h"
 
 namespace {
 constexpr unsigned char keyTab = 9;
@@ -17,6 +19,10 @@ GlutWindow::GlutWindow(const std::string& title, int width, int height, int x, i
       height_(height),
       displayMode_(displayMode),
       title_(title) {}
+
+GlutWindow::~GlutWindow() {
+  GlutMaster::destroying(this);
+}
 
 void GlutWindow::onIdle() {
   postRedisplay();
@@ -53,14 +59,39 @@ void GlutWindow::onKeyboard(unsigned char key, int /*x*/, int /*y*/) {
   }
 }
 
-// F9, F10 and F11 are reserved for saving the colour, stencil and depth buffers; no
-// capture is wired to them yet, so every special key is ignored.
-void GlutWindow::onSpecial(int /*key*/, int /*x*/, int /*y*/) {}
+void GlutWindow::onSpecial(int key, int /*x*/, int /*y*/) {
+  switch (key) {
+    case GLUT_KEY_F9:
+      saveColorBuffer();
+      break;
+    case GLUT_KEY_F10:
+      saveStencilBuffer();
+      break;
+    case GLUT_KEY_F11:
+      saveDepthBuffer();
+      break;
+    default:
+      break;
+  }
+}
 
-// 0xFF01 to 0xFF03 are reserved for the same captures as F9 to F11 and are ignored
-// like them for now.
 void GlutWindow::onMenu(int value) {
-  if (value == menuClose) close();
+  switch (value) {
+    case menuClose:
+      close();
+      break;
+    case menuSaveColor:
+      saveColorBuffer();
+      break;
+    case menuSaveStencil:
+      saveStencilBuffer();
+      break;
+    case menuSaveDepth:
+      saveDepthBuffer();
+      break;
+    default:
+      break;
+  }
 }
 
 void GlutWindow::onReshape(int width, int height) {
@@ -104,6 +135,27 @@ void GlutWindow::postRedisplay() {
 
 void GlutWindow::swapBuffers() {
   GlutMaster::swapBuffers(this);
+}
+
+std::string GlutWindow::nextCaptureName(const std::string& suffix) {
+  std::string name;
+  stringPrintf(name, "%08d", captureCount_++);
+  return name + suffix;
+}
+
+bool GlutWindow::saveColorBuffer() {
+  onDisplay();
+  return captureColorBuffer(nextCaptureName(".ppm"));
+}
+
+bool GlutWindow::saveStencilBuffer() {
+  onDisplay();
+  return captureStencilBuffer(nextCaptureName(".ppm"));
+}
+
+bool GlutWindow::saveDepthBuffer() {
+  onDisplay();
+  return captureDepthBuffer(nextCaptureName(".ppm"));
 }
 
 void GlutWindow::enterFullScreen() {

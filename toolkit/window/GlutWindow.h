@@ -14,16 +14,24 @@
 // dispatcher (GlutMaster), which deletes it after its onClose. Every operation that
 // needs the GLUT window does nothing before open() and once GLUT has destroyed it.
 // The defaults: Tab toggles full screen, Esc, q and Q close the window, the menu value
-// menuClose closes it, a reshape sets the GL viewport, and a double-buffered window
-// swaps buffers after each display. Subclasses pass what they do not handle on to
-// these defaults.
+// menuClose closes it, F9, F10 and F11 and the menu values menuSaveColor,
+// menuSaveStencil and menuSaveDepth save the colour, stencil and depth buffers, a
+// reshape sets the GL viewport, and a double-buffered window swaps buffers after each
+// display. Subclasses pass what they do not handle on to these defaults.
 class GlutWindow : public GlutTimer {
  public:
   // Menu value that closes the window from any of its menus.
   static constexpr int menuClose = 0xFF00;
+  // Menu values that save the colour, stencil and depth buffers from any of its menus.
+  static constexpr int menuSaveColor = 0xFF01;
+  static constexpr int menuSaveStencil = 0xFF02;
+  static constexpr int menuSaveDepth = 0xFF03;
 
   // Nothing happens in GLUT until open(); displayMode holds GLUT_RGBA, GLUT_DOUBLE, ... bits.
   GlutWindow(const std::string& title, int width, int height, int x, int y, int displayMode);
+  // Only the dispatcher may delete an opened window; any other deletion stops the process
+  // with a message rather than letting the dispatcher delete it a second time.
+  ~GlutWindow() override;
 
   // Each default below posts a redisplay.
   void onIdle() override;
@@ -64,6 +72,20 @@ class GlutWindow : public GlutTimer {
   void postRedisplay();
   void swapBuffers();
 
+  // The capture count formatted "%08d" followed by suffix; the count goes up by one.
+  // Captures and a subclass's exports share this numbering.
+  std::string nextCaptureName(const std::string& suffix);
+  // Each draws the frame again with onDisplay alone (no pre- or post-display step, no
+  // swap), then writes one buffer of the current GL viewport to the next capture name
+  // with ".ppm" in the current directory: colour as P6, stencil and depth as P5. False
+  // when the file could not be written; the count has gone up all the same.
+  bool saveColorBuffer();
+  bool saveStencilBuffer();
+  bool saveDepthBuffer();
+  // The number of the next capture or export file; settings may bind it.
+  int& captureCount() { return captureCount_; }
+  int captureCount() const { return captureCount_; }
+
   // Full screen keeps the recorded position and size (those asked for by the
   // constructor or by position and reshape, not where the user dragged the window)
   // and leaving it restores them.
@@ -95,6 +117,7 @@ class GlutWindow : public GlutTimer {
   GlutMenu leftMenu_{GLUT_LEFT_BUTTON};
   GlutMenu rightMenu_{GLUT_RIGHT_BUTTON};
   bool doubleBuffered_;
+  int captureCount_ = 0;
   int number_ = -1;
   bool shift_ = false;
   bool ctrl_ = false;
