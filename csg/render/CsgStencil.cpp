@@ -37,6 +37,18 @@ unsigned int estimate(VekShapes& shapes, const CsgOptions& options) {
 
 }  // namespace
 
+unsigned int stencilBitCount() {
+  GLint bits = 0;
+  glGetIntegerv(GL_STENCIL_BITS, &bits);
+  return bits > 0 ? static_cast<unsigned int>(bits) : 0;
+}
+
+void splitProduct(const CsgProduct& product, VekShapes& intersected, VekShapes& subtracted) {
+  for (const CsgProductItem& item : product.items) {
+    (item.intersected ? intersected : subtracted).push_back(item.primitive);
+  }
+}
+
 void countDepthComplexity(VekShape& shape) {
   const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT |
                              GL_DEPTH_BUFFER_BIT);
@@ -229,9 +241,8 @@ const VekColor& depthComplexityColor(unsigned int count) {
 }
 
 unsigned int drawDepthComplexity(VekShape& shape) {
-  // The current colour is pushed too, so the bands' colours do not outlive the display.
   const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT |
-                             GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT);
+                             GL_DEPTH_BUFFER_BIT);
   const unsigned int k = maxDepthComplexity(shape);
   glEnable(GL_STENCIL_TEST);
   glStencilMask(~0u);

@@ -18,6 +18,15 @@
 // Number of pixels of the current viewport per stencil value.
 using CsgStencilHistogram = std::array<std::uint32_t, 256>;
 
+class VekShapes;
+
+// GL_STENCIL_BITS of the current context (0 when it has no stencil buffer).
+unsigned int stencilBitCount();
+
+// Fills the two containers with the primitives of the product's intersected and of its
+// subtracted items, in product order (shared, not copied).
+void splitProduct(const CsgProduct& product, VekShapes& intersected, VekShapes& subtracted);
+
 // Leaves in the stencil buffer, per pixel, the number of fragments the shape produces
 // there, saturating at the largest stencil value. Depth and colour are not written. The
 // caller's culling decides whether back faces count. Restores all state but the stencil
@@ -74,8 +83,9 @@ void touchMatrixStacks();
 
 // The "Depth Complexity" display: paints each pixel by the number of the shape's fragments
 // that cover it, one colour per count from 1 to 14 and one colour for every count of 15
-// and more; uncovered pixels keep their colour. The stencil buffer keeps the counts; the
-// rest of the state is restored. Returns the largest count.
+// and more; uncovered pixels keep their colour. The stencil buffer keeps the counts and the
+// current colour is the last band's; the rest of the state is restored. Returns the
+// largest count.
 unsigned int drawDepthComplexity(VekShape& shape);
 
 // The colour the display gives a count from 1 to 15 (15 standing for 15 and more).
