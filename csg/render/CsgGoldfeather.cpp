@@ -1,0 +1,125 @@
+// Goldfeather: one candidate pass per primitive, kept where stencil parity puts it inside the
+// product, merged by depth minimum.
+//
+// Passes per primitive of a product of n items (for each of its `convexity` layers):
+//   candidate: one draw of the primitive, front faces if intersected, back if subtracted;
+//   parity:    n - 1 draws, in batches of the stencil bits, each batch ending with one
+//              full-viewport clip quad and one stencil clear;
+//   merge:     a depth save before and a merge after (not for the first candidate of the
+//              call); in memory mode each is a read or draw of the whole depth buffer, and
+//              these dominate the cost.
+// Then one depth-only draw of the single-primitive products and the shading pass.
+//
+// Leaves the result's depth and shading and a cleared stencil buffer; all other state is
+// restored, except the pixel pack alignment, which a memory-mode save sets to 4.
+#include <GL/gl.h>
+
+#include "csg/render/CsgRender.h"
+#include "csg/render/CsgStencil.h"
+#include "csg/render/CsgZBufferStore.h"
+#include "toolkit/framebuffer/VekGLScope.h"
+#include "toolkit/shapes/VekStopwatch.h"
+
+namespace {
+
+// The candidate surface of an item: an intersected primitive's front faces, a subtracted
+// primitive's back faces.
+void drawCandidate(const CsgProductItem& item) {
+  if (item.intersected) {
+    item.drawFront();
+  } else {
+    item.drawBack();
+  }
+}
+
+}  // namespace
+
+void renderGoldfeather(const CsgProducts& products, const CsgOptions& options,
+                       CsgStatistics& statistics) {
+  const VekStopwatch stopwatch;
+  statistics.stencilClears.active = true;
+  statistics.depthReads.active = true;
+  statistics.depthWrites.active = true;
+  statistics.drawTime.active = true;
+  {
+    const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT |
+                               GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_STENCIL_BUFFER_BIT);
+    CsgZBufferStore store(options.zBufferCopy);
+    if (options.msDriver) {
+      touchMatrixStacks();
+    }
+    // The parity batch size: one bit per tested primitive.
+    const unsigned int stencilBits = stencilBitCount();
+
+    // Invisible passes: depth and stencil only.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_NORMALIZE);
+    if (options.nvidiaHardware) {
+      glEnable(GL_LIGHTING);
+    } else {
+      glDisable(GL_LIGHTING);
+    }
+    // Set once: later candidates are drawn under the GL_LESS that each merge leaves, which
+    // gives the same result, as a candidate hidden behind the saved result cannot win.
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    // Every stencil clear resets all bits.
+    glStencilMask(~0u);
+
+    bool merged = false;
+    for (const CsgProduct& product : products) {
+      if (product.items.size() < 2) {
+        continue;
+      }
+      for (std::size_t i = 0; i < product.items.size(); ++i) {
+        const CsgProductItem& item = product.items[i];
+        const unsigned int convexity = item.primitive ? item.primitive->convexity() : 0;
+        for (unsigned int j = 0; j < convexity; ++j) {
+          if (merged) {
+            store.save();
+            ++statistics.depthReads.value;
+          }
+          if (convexity == 1) {
+            // Candidate pass: the primitive's one surface per pixel into depth.
+            glDisable(GL_STENCIL_TEST);
+            drawCandidate(item);
+          } else {
+            // Candidate pass: only the j-th fragment per pixel (stencil count == j) is written.
+            glEnable(GL_STENCIL_TEST);
+            glStencilOp(GL_INCR, GL_INCR, GL_INCR);
+            glStencilFunc(GL_EQUAL, static_cast<GLint>(j), ~0u);
+            glStencilMask(~0u);
+            drawCandidate(item);
+            // Reset pass: counts back to 0 for the parity bits.
+            glClear(GL_STENCIL_BUFFER_BIT);
+            ++statistics.stencilClears.value;
+          }
+          // Parity passes: the candidate survives inside every other intersected and outside
+          // every other subtracted primitive; elsewhere it goes to the far plane.
+          clipProductByParity(product.items, i, stencilBits, GL_LESS, ~0u, statistics);
+          if (merged) {
+            // Merge pass: the nearer of the saved result and the surviving candidate.
+            store.restore(true);
+            ++statistics.depthWrites.value;
+          }
+          merged = true;
+        }
+      }
+    }
+
+    // Single-primitive pass: their front faces, depth only.
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    for (const CsgProduct& product : products) {
+      if (product.items.size() == 1) {
+        product.items.front().drawFront();
+      }
+    }
+
+    shadeProducts(products, options);
+  }
+  glFinish();
+  statistics.drawTime.value += stopwatch.ticks();
+}

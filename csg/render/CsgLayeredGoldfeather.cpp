@@ -1,0 +1,132 @@
+// Layered Goldfeather: the candidate surfaces of a product extracted layer by layer, each
+// layer kept where stencil parity puts it inside the product, merged by depth minimum.
+//
+// Passes per product of n items, with kA and kB the depth complexities of its intersected
+// front faces and its subtracted back faces:
+//   counting: two depth-complexity draws, each reading back the whole stencil buffer;
+//   layers:   kA + kB draws of all intersected or all subtracted primitives, two stencil
+//             clears each;
+//   parity:   per layer n draws in batches of the stencil bits, each batch ending with one
+//             full-viewport clip quad and one stencil clear;
+//   merge:    per layer a depth save and a merge (not for the first layer of the call).
+// Then one depth-only draw of the single-primitive products and the shading pass. The cost
+// follows the depth complexity rather than the number of primitives.
+//
+// Leaves the result's depth and shading and a cleared stencil buffer; all other state is
+// restored, except the pixel pack alignment (1 after counting, 4 after a memory-mode save).
+#include <GL/gl.h>
+
+#include "csg/render/CsgRender.h"
+#include "csg/render/CsgStencil.h"
+#include "csg/render/CsgZBufferStore.h"
+#include "toolkit/framebuffer/VekGLScope.h"
+#include "toolkit/shapes/VekShapes.h"
+#include "toolkit/shapes/VekStopwatch.h"
+
+void renderLayeredGoldfeather(const CsgProducts& products, const CsgOptions& options,
+                              CsgStatistics& statistics) {
+  const VekStopwatch stopwatch;
+  statistics.frontDepthComplexity.active = true;
+  statistics.backDepthComplexity.active = true;
+  statistics.depthComplexity.active = true;
+  statistics.stencilClears.active = true;
+  statistics.depthReads.active = true;
+  statistics.depthWrites.active = true;
+  statistics.drawTime.active = true;
+  {
+    const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT |
+                               GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_STENCIL_BUFFER_BIT);
+    CsgZBufferStore store(options.zBufferCopy);
+    if (options.msDriver) {
+      touchMatrixStacks();
+    }
+    // The parity batch size: one bit per tested primitive.
+    const unsigned int stencilBits = stencilBitCount();
+
+    // Invisible passes: depth and stencil only.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_NORMALIZE);
+    if (options.nvidiaHardware) {
+      glEnable(GL_LIGHTING);
+    } else {
+      glDisable(GL_LIGHTING);
+    }
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    // Every stencil clear resets all bits.
+    glStencilMask(~0u);
+
+    bool merged = false;
+    for (const CsgProduct& product : products) {
+      if (product.items.size() < 2) {
+        continue;
+      }
+      VekShapes intersected;
+      VekShapes subtracted;
+      splitProduct(product, intersected, subtracted);
+      // Counting passes, under the culling in force: the caller's for the first product,
+      // what the previous product's last layer left for later ones.
+      const unsigned int kA = maxDepthComplexity(intersected);
+      const unsigned int kB = maxDepthComplexity(subtracted);
+      statistics.frontDepthComplexity.value += static_cast<int>(kA);
+      statistics.backDepthComplexity.value += static_cast<int>(kB);
+      statistics.depthComplexity.value += static_cast<int>(kA + kB);
+
+      for (unsigned int l = 0; l < kA + kB; ++l) {
+        if (merged) {
+          store.save();
+          ++statistics.depthReads.value;
+        }
+        glClear(GL_STENCIL_BUFFER_BIT);
+        ++statistics.stencilClears.value;
+        // Layer pass: every fragment counts, and only the one arriving at count l (or l - kA)
+        // writes its depth: the l-th intersected front face or the (l - kA)-th subtracted back
+        // face per pixel. Pixels with fewer fragments keep their depth.
+        glDepthFunc(GL_ALWAYS);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_STENCIL_TEST);
+        glStencilOp(GL_INCR, GL_INCR, GL_INCR);
+        glStencilMask(~0u);
+        if (l < kA) {
+          glCullFace(GL_BACK);
+          glStencilFunc(GL_EQUAL, static_cast<GLint>(l), ~0u);
+          intersected.draw();
+        } else {
+          glCullFace(GL_FRONT);
+          glStencilFunc(GL_EQUAL, static_cast<GLint>(l - kA), ~0u);
+          subtracted.draw();
+        }
+        // Reset pass: counts back to 0 for the parity bits.
+        glClear(GL_STENCIL_BUFFER_BIT);
+        ++statistics.stencilClears.value;
+        // Parity passes against every item, the layer's own included: with GL_LEQUAL a face
+        // at the stored depth counts as in front, so the layer's primitive tests inside when
+        // intersected (its front face flips the bit) and outside when subtracted (both do).
+        clipProductByParity(product.items, product.items.size(), stencilBits, GL_LEQUAL, ~0u,
+                            statistics);
+        if (merged) {
+          // Merge pass: the nearer of the saved result and the surviving layer.
+          store.restore(true);
+          ++statistics.depthWrites.value;
+        }
+        merged = true;
+      }
+    }
+
+    // Single-primitive pass: their front faces, depth only.
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    for (const CsgProduct& product : products) {
+      if (product.items.size() == 1) {
+        product.items.front().drawFront();
+      }
+    }
+
+    shadeProducts(products, options);
+  }
+  glFinish();
+  statistics.drawTime.value += stopwatch.ticks();
+}
