@@ -11,6 +11,9 @@ void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // the program through GLUT's own event handling. state holds X modifier masks.
 void sendKey(unsigned long keysym, unsigned int state);
 void sendButtonPress(unsigned int button, unsigned int state);
+void sendButtonRelease(unsigned int button, unsigned int state);
+// A pointer move to (x, y); state holds the buttons held (Button1Mask, ...) and modifiers.
+void sendMotion(int x, int y, unsigned int state);
 // What a window manager sends when the user closes the window.
 void sendWindowManagerClose();
 
@@ -30,6 +33,8 @@ void modifiers();
 void fullScreen();
 void display();
 void menus();
+void examinerModifiers();
+void captures();
 
 }  // namespace probe
 

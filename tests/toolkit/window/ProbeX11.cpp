@@ -53,10 +53,12 @@ void sendKey(unsigned long keysym, unsigned int state) {
   send(event, KeyPressMask);
 }
 
-void sendButtonPress(unsigned int button, unsigned int state) {
+namespace {
+
+void sendButton(int type, unsigned int button, unsigned int state) {
   Display* display = glXGetCurrentDisplay();
   XEvent event{};
-  event.xbutton.type = ButtonPress;
+  event.xbutton.type = type;
   event.xbutton.display = display;
   event.xbutton.window = currentXWindow();
   event.xbutton.root = DefaultRootWindow(display);
@@ -65,7 +67,31 @@ void sendButtonPress(unsigned int button, unsigned int state) {
   event.xbutton.same_screen = True;
   event.xbutton.button = button;
   event.xbutton.state = state;
-  send(event, ButtonPressMask);
+  send(event, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
+}
+
+}  // namespace
+
+void sendButtonPress(unsigned int button, unsigned int state) {
+  sendButton(ButtonPress, button, state);
+}
+
+void sendButtonRelease(unsigned int button, unsigned int state) {
+  sendButton(ButtonRelease, button, state);
+}
+
+void sendMotion(int x, int y, unsigned int state) {
+  Display* display = glXGetCurrentDisplay();
+  XEvent event{};
+  event.xmotion.type = MotionNotify;
+  event.xmotion.display = display;
+  event.xmotion.window = currentXWindow();
+  event.xmotion.root = DefaultRootWindow(display);
+  event.xmotion.x = x;
+  event.xmotion.y = y;
+  event.xmotion.same_screen = True;
+  event.xmotion.state = state;
+  send(event, PointerMotionMask | ButtonMotionMask);
 }
 
 void sendWindowManagerClose() {

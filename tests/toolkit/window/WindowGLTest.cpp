@@ -1,8 +1,12 @@
 // Runs the window probe once per scenario and checks its report and exit status.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,9 +17,11 @@ struct ProbeRun {
   int status = -1;                 // exit status; -1 when the probe did not exit normally
 };
 
-ProbeRun runProbe(const std::string& arguments) {
+// With a directory, the probe runs there.
+ProbeRun runProbe(const std::string& arguments, const std::string& directory = "") {
   ProbeRun run;
-  const std::string command = std::string(WINDOW_PROBE) + " " + arguments + " 2>&1";
+  const std::string command = (directory.empty() ? "" : "cd '" + directory + "' && ") +
+                              WINDOW_PROBE + " " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
   std::string line;
@@ -98,6 +104,18 @@ const Scenario scenarios[] = {
      {"left button 0 number -1, right button 2", "filled: 3 items, sub-menu 2 items, button 0",
       "cleared: 0 items, old sub-menu 0 items", "refilled: 1 items, same GLUT menu 1", "menu 3",
       "menu 65280", "onClose"}},
+    // The examiner in mouse mode 1: right drags turn, with shift pan, with ctrl (and shift)
+    // zoom; alt turns about the view axis and pans along it. The cursor shows the gesture
+    // while the button is held and returns at the release.
+    {"ExaminerModeOneModifiers",
+     "examiner-modifiers",
+     {"right: turn, cursor 5", "right released: cursor restored=1",
+      "right+shift: pan across, cursor 9", "right+shift released: cursor restored=1",
+      "right+ctrl: zoom, cursor 10", "right+ctrl released: cursor restored=1",
+      "right+ctrl+shift: zoom, cursor 10", "right+ctrl+shift released: cursor restored=1",
+      "right+alt: turn about the view axis, cursor 5", "right+alt released: cursor restored=1",
+      "right+shift+alt: pan along the view axis, cursor 9",
+      "right+shift+alt released: cursor restored=1"}},
 };
 
 class WindowProbeGLTest : public ::testing::TestWithParam<Scenario> {};
@@ -112,5 +130,66 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, WindowProbeGLTest, ::testing::ValuesIn(scena
                          [](const ::testing::TestParamInfo<Scenario>& param) {
                            return std::string(param.param.name);
                          });
+
+struct CaptureFile {
+  std::string header;
+  std::string pixels;
+};
+
+CaptureFile readCapture(const std::string& path) {
+  CaptureFile file;
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The header is three lines: type, size, maximum.
+  std::size_t end = 0;
+  for (int line = 0; line < 3 && end != std::string::npos; ++line) {
+    end = text.find('\n', end);
+    if (end != std::string::npos) ++end;
+  }
+  if (end == std::string::npos) return file;
+  file.header = text.substr(0, end);
+  file.pixels = text.substr(end);
+  return file;
+}
+
+// F9, F10 and F11 and the menu values 0xFF01 to 0xFF03 of a 30 x 20 window that draws
+// green, stencil 5 and the far depth: eight files numbered by one shared counter, each
+// drawn again first, in the directory the program runs in.
+TEST(CaptureProbeGLTest, KeysAndMenuValuesShareOneCounter) {
+  char directory[] = "/tmp/tarnel-captures-XXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  const ProbeRun run = runProbe("captures", directory);
+  const std::vector<std::string> report = {
+      "F9: displays 1, next capture 1",  "F9: displays 1, next capture 2",
+      "F9: displays 1, next capture 3",  "F10: displays 1, next capture 4",
+      "F11: displays 1, next capture 5", "menu ff01: next capture 6",
+      "menu ff02: next capture 7",       "menu ff03: next capture 8"};
+  EXPECT_EQ(run.lines, report);
+  EXPECT_EQ(run.status, 1);
+  const std::string green = std::string("\0\xff\0", 3);
+  std::string colour;
+  for (int i = 0; i < 600; ++i) colour += green;
+  const CaptureFile expected[] = {
+      {"P6\n30 20\n255\n", colour},
+      {"P6\n30 20\n255\n", colour},
+      {"P6\n30 20\n255\n", colour},
+      {"P5\n30 20\n255\n", std::string(600, '\x05')},
+      {"P5\n30 20\n255\n", std::string(600, '\xff')},
+      {"P6\n30 20\n255\n", colour},
+      {"P5\n30 20\n255\n", std::string(600, '\x05')},
+      {"P5\n30 20\n255\n", std::string(600, '\xff')},
+  };
+  for (int i = 0; i < 8; ++i) {
+    const std::string path = std::string(directory) + "/0000000" + std::to_string(i) + ".ppm";
+    SCOPED_TRACE(path);
+    const CaptureFile file = readCapture(path);
+    EXPECT_EQ(file.header, expected[i].header);
+    EXPECT_EQ(file.pixels.size(), expected[i].pixels.size());
+    EXPECT_TRUE(file.pixels == expected[i].pixels) << "the pixels differ";
+    std::remove(path.c_str());
+  }
+  EXPECT_NE(std::remove((std::string(directory) + "/00000008.ppm").c_str()), 0);
+  EXPECT_EQ(rmdir(directory), 0) << "files other than the eight captures were written";
+}
 
 }  // namespace

@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
     probe::display();
   else if (std::strcmp(name, "menus") == 0)
     probe::menus();
+  else if (std::strcmp(name, "examiner-modifiers") == 0)
+    probe::examinerModifiers();
+  else if (std::strcmp(name, "captures") == 0)
+    probe::captures();
   else
     return 2;
   if (GlutMaster::pending()) GlutMaster::mainLoop();
