@@ -334,6 +334,26 @@ std::vector<bool> Image::silhouetteBand(double jump) const {
   return band;
 }
 
+std::vector<double> Image::depthSteps(double jump) const {
+  std::vector<double> steps(depth.size(), 0.0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t p = static_cast<std::size_t>(y) * width + x;
+      if (!covered[p]) continue;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+          const std::size_t q = static_cast<std::size_t>(ny) * width + nx;
+          const double step = std::fabs(depth[p] - depth[q]);
+          if (covered[q] && step <= jump) steps[p] = std::max(steps[p], step);
+        }
+      }
+    }
+  }
+  return steps;
+}
+
 Reference::Reference(const ReferenceCountPtr<VekShape>& root) {
   root_ = add(root);
 }

@@ -75,6 +75,9 @@ struct Image {
   // 8-neighbour's, or whose depth differs from a covered 8-neighbour's by more than jump.
   // Both pixels of such a pair are marked, a band two pixels wide along every edge.
   std::vector<bool> silhouetteBand(double jump) const;
+  // The largest depth difference between a covered pixel and a covered 8-neighbour that is
+  // no jump (at most jump): how steeply the surface runs through the pixel. 0 elsewhere.
+  std::vector<double> depthSteps(double jump) const;
 };
 
 // A CSG tree (CsgNode inner nodes over primitives, or a single primitive) prepared for ray
