@@ -1,0 +1,683 @@
+// The viewer window: construction, GL set-up, display cycle, idle step, menus and keys.
+#include "apps/viewer/CsgViewer.h"
+
+#include <GL/glu.h>
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "apps/viewer/CommandLine.h"
+#include "apps/viewer/CsgModelLibrary.h"
+#include "apps/viewer/PovrayScene.h"
+#include "csg/model/CsgOverlapGraph.h"
+#include "toolkit/data/GlInfo.h"
+#include "toolkit/data/StringHelpers.h"
+#include "toolkit/data/VekFont8x8.h"
+#include "toolkit/fields/VekFields.h"
+#include "toolkit/fields/VekRegistry.h"
+#include "toolkit/math/VekRandom.h"
+#include "toolkit/window/GlutMaster.h"
+
+namespace {
+
+// The per-user store key of the viewer's settings.
+const char* const kSettingsKey = "Software\\Tarnel";
+
+const char* const kPageNames[CsgViewer::pageCount] = {"Hidden",   "Intro",      "OpenGL", "CSG",
+                                                      "Adjacent", "Frame Rate", "Menu"};
+
+const char* const kIntroduction =
+    "Tarnel\n"
+    "\n"
+    "The tarnel developers\n"
+    "Image-space CSG rendering\n"
+    "4th June 2003\n"
+    "\n"
+    "Left mouse button for menu.";
+
+const VekColor kGrey(0.745098, 0.745098, 0.745098, 1.0);
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// Uniform in [0, 1) from the toolkit's generator.
+double uniform() {
+  return VekRandom::unitDouble(vekRandom.next());
+}
+
+}  // namespace
+
+CsgViewer::CsgViewer(int width, int height, const std::string& settingsText,
+                     const std::string& iniFile)
+    : GlutWindowExaminer("Tarnel", width, height, 10, 10,
+                         GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL),
+      background_(kGrey),
+      settings_(new VekFields("tarnel")),
+      browser_(settings_) {
+  for (int i = 0; i < pageCount; ++i) {
+    ReferenceCountPtr<VekTextOverlay> page(new VekTextOverlay(font_, viewport()));
+    if (i == pageFrameRate) {
+      page->setHorizontalAlignment(2);
+      page->setVerticalAlignment(2);
+      page->setBoxOutline(false);
+      page->setBoxColor(VekColor(0.0, 0.0, 0.0, 0.25));
+    }
+    pages_.push_back(page);
+  }
+  pages_[1]->setText(kIntroduction);
+
+  material_.specular = VekColor(1.0, 1.0, 1.0, 1.0);
+  material_.shininess = 40.0f;
+  light0_.ambient = VekColor(0.1, 0.1, 0.1, 1.0);
+  light0_.diffuse = VekColor(1.0, 1.0, 1.0, 0.0);
+  light0_.specular = VekColor(0.5, 0.5, 0.5, 0.0);
+  light0_.position = Vector(0.2, 0.5, 10.0);
+  light0_.enabled = true;
+
+  setViewMatrix(matrixScale(0.1));
+
+  buildSettings();
+  if (!iniFile.empty()) {
+    iniFile_ = iniFile;
+    readFile(settings_, iniFile_);
+  } else {
+    loadRegistry(settings_, kSettingsKey);
+  }
+  readText(settings_, settingsText);
+  // The settings may have brought a view of their own.
+  setViewMatrix(viewMatrix_);
+
+  vekRandom.seed(static_cast<std::uint32_t>(orientSeed_), 90618, 189419);
+
+  std::string model;
+  builtInModelText(firstBuiltInModel, model);
+  loadModelText(model);
+}
+
+void CsgViewer::buildSettings() {
+  VekFields& root = static_cast<VekFields&>(*settings_);
+
+  ReferenceCountPtr<VekFields> display(new VekFields("display"));
+  display->addEnum(info_, pageCount, kPageNames, "info");
+  display->addBool(degrade_, "degrade");
+  display->addBool(benchmark_, "benchmark");
+  display->addBool(randomOrientation_, "randomOrientation");
+  root.add(display);
+
+  ReferenceCountPtr<VekFields> window(new VekFields("window"));
+  window->addColor(background_, "background");
+  window->addOrtho(ortho(), "ortho");
+  window->addLight(light0_, "light0");
+  window->addMaterial(material_, "material");
+  root.add(window);
+
+  ReferenceCountPtr<VekFields> viewing(new VekFields("viewing"));
+  viewing->addMatrix(viewMatrix_, "viewMatrix");
+  viewing->addMatrix(viewMatrixInv_, "viewMatrixInv");
+  root.add(viewing);
+
+  ReferenceCountPtr<VekFields> frame(new VekFields("frame"));
+  frame->addInt(captureCount(), "file");
+  frame->addBool(captureExit_, "captureExit");
+  ReferenceCountPtr<VekFields> capture(new VekFields("capture"));
+  capture->addBool(capture_.active, "active");
+  capture->addInt(capture_.color, "color");
+  capture->addInt(capture_.depth, "depth");
+  capture->addInt(capture_.stencil, "stencil");
+  capture->addInt(capture_.colorCRC, "colorCRC");
+  frame->add(capture);
+  frame->addInt(orientSeed_, "orientSeed");
+  root.add(frame);
+
+  root.addInt(samples_, "samples");
+  root.add(shape_.settings());
+  root.addBool(saveIni_, "saveIni");
+}
+
+bool CsgViewer::loadModel(std::istream& in) {
+  if (!in) {
+    return false;
+  }
+  if (!shape_.read(in)) {
+    std::cerr << "Error loading CSG model." << std::endl;
+    return false;
+  }
+  select(0);
+  buildMenus();
+  return true;
+}
+
+bool CsgViewer::loadModelText(const std::string& text) {
+  std::istringstream in(text);
+  return loadModel(in);
+}
+
+bool CsgViewer::select(int index) {
+  if (index == -1) {
+    index = currentSelection_;
+  }
+  const bool selected = shape_.select(index);
+  if (selected) {
+    currentSelection_ = index;
+    postRedisplay();
+  }
+  std::string text;
+  for (int i = 0; i < shape_.productCount(); ++i) {
+    if (i > 0 && !text.empty()) {
+      text += "\n\n";
+    }
+    text += shape_.product(i).graph.matrixText();
+  }
+  pages_[4]->setText(text);
+  return selected;
+}
+
+void CsgViewer::appendKeys(const std::string& keys) {
+  pendingKeys_ += keys;
+}
+
+void CsgViewer::onOpen() {
+  GlutWindowExaminer::onOpen();
+  setMouseMode(1);
+
+  lightModel_.setAmbient(0.0f, 0.0f, 0.0f, 0.0f);
+  lightModel_.setLocalViewer(false);
+  lightModel_.setTwoSide(true);
+
+  glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+  glEnable(GL_COLOR_MATERIAL);
+  glShadeModel(GL_SMOOTH);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_NORMALIZE);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_DITHER);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glClearDepth(1.0);
+
+  postRedisplay();
+  pages_[2]->setText(glInfo());
+  setIdleProcessing(benchmark_);
+  font_.init(vekFont8x8, vekFont8x8Size);
+  ortho().zNear = -10.0;
+  ortho().zFar = 10.0;
+  applyProjection();
+  buildMenus();
+}
+
+void CsgViewer::onClose() {
+  if (saveIni_) {
+    saveRegistry(settings_, kSettingsKey);
+  }
+  browser_.key(27);
+}
+
+void CsgViewer::onIdle() {
+  if (benchmark_) {
+    postRedisplay();
+  }
+  for (int value : capture_.step()) {
+    onMenu(value);
+  }
+  if (captureExit_ && capture_.done) {
+    close();
+  }
+  if (!realTime_) {
+    advanceClock(40);
+  }
+}
+
+void CsgViewer::onPreDisplay() {
+  // A view set through the settings browser reaches the examiner here.
+  if (viewMatrix_ != viewMatrix()) {
+    setViewMatrix(viewMatrix_);
+  }
+  GlutWindowExaminer::onPreDisplay();
+}
+
+void CsgViewer::viewChanged(const Matrix& view, const Matrix& inverse) {
+  viewMatrix_ = view;
+  viewMatrixInv_ = inverse;
+}
+
+void CsgViewer::onDisplay() {
+  material_.set();
+  glPushMatrix();
+  glLoadIdentity();
+  light0_.set();
+  glPopMatrix();
+
+  glPushMatrix();
+  if (randomOrientation_) {
+    applyRandomOrientation();
+  }
+
+  glClearDepth(1.0);
+  background_.glClearColor();
+  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDepthFunc(GL_LESS);
+
+  // Fast Manipulation: the image-space algorithms give way to plain primitives while a
+  // button is held, so turning the model stays interactive.
+  const int mode = shape_.mode;
+  const bool solid = shape_.solid();
+  if (degrade_ && anyButtonDown() && mode >= csgModeGoldfeather && mode <= csgModeScs) {
+    shape_.setSolid(false);
+  }
+  shape_.draw();
+  shape_.mode = mode;
+  shape_.setSolid(solid);
+  glPopMatrix();
+
+  drawTextPage();
+  playPendingKeys();
+
+  meter_.frame(clock_.seconds());
+  if (info_ == pageFrameRate) {
+    std::string rate;
+    const int m = shape_.mode >= 0 && shape_.mode < csgModeCount ? shape_.mode : 0;
+    stringPrintf(rate, "%s %5.1f fps", csgModeNames[m], meter_.framesPerSecond());
+    pages_[pageFrameRate]->setText(rate);
+  }
+  pages_[3]->setText(shape_.statistics.report());
+
+  if (samples_ >= 0) {
+    const bool last = samples_ == 1;
+    --samples_;
+    if (last) {
+      samples_ = -1;
+      close();
+      std::cout << std::endl << shape_.statistics.report() << std::endl;
+    }
+  }
+}
+
+void CsgViewer::applyRandomOrientation() {
+  const double z = 2.0 * uniform() - 1.0;
+  const double azimuth = kTwoPi * uniform();
+  const double r = std::sqrt(1.0 - z * z);
+  const Vector p(r * std::cos(azimuth), r * std::sin(azimuth), z);
+  // Crossing with an axis far from p keeps q and s well defined.
+  const double ax = std::fabs(p.x), ay = std::fabs(p.y), az = std::fabs(p.z);
+  const Vector a = (ax > ay && ax > az) || ay > az ? VectorZ : VectorX;
+  Vector q = cross(p, a);
+  q.normalize();
+  Vector s = cross(q, p);
+  s.normalize();
+  const double theta = kTwoPi * uniform();
+  matrixOrient(p, q * std::sin(theta) + s * std::cos(theta),
+               q * std::cos(theta) - s * std::sin(theta))
+      .glMultMatrix();
+}
+
+void CsgViewer::drawTextPage() {
+  if (browser_.open()) {
+    pages_[pageMenu]->setText(browser_.listing());
+    pages_[pageMenu]->draw();
+  } else if (info_ >= 0 && info_ < pageCount) {
+    pages_[info_]->draw();
+  }
+}
+
+void CsgViewer::playPendingKeys() {
+  // A key may draw the frame again (a capture does); its keys wait for the next frame.
+  static bool playing = false;
+  if (playing) {
+    return;
+  }
+  playing = true;
+  const std::string batch = takeKeyBatch(pendingKeys_);
+  for (char key : batch) {
+    onKeyboard(static_cast<unsigned char>(key), 0, 0);
+  }
+  if (!batch.empty() && batch.back() == '.') {
+    postRedisplay();
+  }
+  playing = false;
+}
+
+void CsgViewer::setIdleProcessing(bool on) {
+  GlutMaster::setIdle(this, on);
+}
+
+void CsgViewer::toggleAndReport(bool& flag, const char* label) {
+  flag = !flag;
+  std::cout << "\t" << label << " -> " << (flag ? 1 : 0) << std::endl;
+}
+
+void CsgViewer::onMenu(int value) {
+  GlutWindowExaminer::onMenu(value);
+  if (select(value)) {
+    return;
+  }
+  if (value >= menuAlgorithm && value < menuAlgorithm + csgModeCount) {
+    shape_.mode = value - menuAlgorithm;
+    shape_.setSolid(true);
+  } else if (value >= menuInfo && value <= menuInfo + pageFrameRate) {
+    info_ = value - menuInfo;
+  } else if (value >= firstBuiltInModel && value < firstBuiltInModel + builtInModelCount) {
+    std::string text;
+    builtInModelText(value, text);
+    loadModelText(text);
+  } else {
+    switch (value) {
+      case menuBackgroundWhite:
+        background_ = VekColor(1.0, 1.0, 1.0, 1.0);
+        break;
+      case menuBackgroundGrey:
+        background_ = kGrey;
+        break;
+      case menuBackgroundBlack:
+        background_ = VekColor(0.0, 0.0, 0.0, 1.0);
+        break;
+      case menuSaveDot:
+        writeExport(".dot", &CsgViewer::writeDot);
+        break;
+      case menuSaveLaTeX:
+        writeExport(".txt", &CsgViewer::writeLaTeX);
+        break;
+      case menuSavePovray:
+        writeExport(".pov", &CsgViewer::writePovray);
+        break;
+      case menuZBufferCopy:
+        shape_.options.zBufferCopy = !shape_.options.zBufferCopy;
+        break;
+      case menuDegrade:
+        degrade_ = !degrade_;
+        break;
+      case menuBoundingBoxes:
+        shape_.options.boundingBoxes = !shape_.options.boundingBoxes;
+        break;
+      case menuCalculateAdjacency:
+        select(-1);
+        break;
+      case menuSampleDepthComplexity:
+        toggleAndReport(shape_.options.sampleDepthComplexity,
+                        "_shape.options().sampleDepthComplexity");
+        break;
+      case menuOverlapGraph:
+        toggleAndReport(shape_.options.overlapGraph, "_shape.options().overlapGraph");
+        break;
+      case menuCullFaces:
+        toggleAndReport(shape_.options.cullFaces, "_shape.options().cullFaces");
+        break;
+      case menuBenchmark:
+        toggleAndReport(benchmark_, "_benchmark");
+        setIdleProcessing(benchmark_);
+        break;
+      case menuRealTime:
+        if (realTime_) {
+          // Each idle step now advances the animations by a fixed 40 ms.
+          realTime_ = false;
+          freezeClock();
+          setIdleProcessing(true);
+          return;
+        }
+        thawClock();
+        toggleAndReport(realTime_, "_realTime");
+        break;
+      default:
+        return;
+    }
+  }
+  postRedisplay();
+  shape_.statistics.reset();
+}
+
+void CsgViewer::writeExport(const char* suffix, void (CsgViewer::*write)(std::ostream&)) {
+  // A file that cannot be created is skipped; its number is used up all the same.
+  std::ofstream out(nextCaptureName(suffix));
+  if (out) {
+    (this->*write)(out);
+  }
+}
+
+void CsgViewer::writeDot(std::ostream& out) {
+  shape_.writeOverlapDot(out);
+}
+
+void CsgViewer::writeLaTeX(std::ostream& out) {
+  shape_.writeOverlapLaTeX(out);
+}
+
+void CsgViewer::writePovray(std::ostream& out) {
+  const VekColor clear(true);
+  writePovrayScene(out, shape_, clear, viewMatrix(), Matrix(GL_PROJECTION_MATRIX));
+}
+
+void CsgViewer::onKeyboard(unsigned char key, int x, int y) {
+  if (browser_.key(key)) {
+    postRedisplay();
+    return;
+  }
+  static const char kInfoKeys[] = "!@#$%^";
+  static const int kInfoPages[] = {1, 2, 3, 4, 5, 0};
+  CsgOptions& options = shape_.options;
+  switch (key) {
+    case ' ':
+      onMenu(menuBenchmark);
+      return;
+    case '.':
+      onMenu(menuRealTime);
+      return;
+    case '/':
+      onMenu(menuSampleDepthComplexity);
+      return;
+    case '?':
+      onMenu(menuOverlapGraph);
+      return;
+    case ';':
+      onMenu(menuSaveLaTeX);
+      return;
+    case 'P':
+      onMenu(menuSaveDot);
+      return;
+    case '+':
+      ++options.limitSubtractions;
+      break;
+    case '-':
+      --options.limitSubtractions;
+      break;
+    case 'l':
+      ++options.layer;
+      break;
+    case 'L':
+      --options.layer;
+      break;
+    case 'R':
+      randomColors();
+      break;
+    case 'r':
+      randomOrientation_ = !randomOrientation_;
+      break;
+    case '[':
+    case ']': {
+      const double factor = key == '[' ? 1.25 : 0.8;
+      ortho().zNear *= factor;
+      ortho().zFar *= factor;
+      applyProjection();
+      break;
+    }
+    case '{':
+    case '}': {
+      const double step = (ortho().zFar - ortho().zNear) * 0.02 * (key == '{' ? 1.0 : -1.0);
+      ortho().zNear += step;
+      ortho().zFar += step;
+      applyProjection();
+      break;
+    }
+    case '|':
+      writeFile(settings_, iniFile_, "");
+      break;
+    default:
+      if (key >= '0' && key <= '9') {
+        select(key - '0');
+        break;
+      }
+      for (int i = 0; kInfoKeys[i] != '\0'; ++i) {
+        if (key == kInfoKeys[i]) {
+          info_ = kInfoPages[i];
+          postRedisplay();
+          shape_.statistics.reset();
+          return;
+        }
+      }
+      GlutWindowExaminer::onKeyboard(key, x, y);
+      return;
+  }
+  postRedisplay();
+  shape_.statistics.reset();
+}
+
+void CsgViewer::randomColors() {
+  for (ReferenceCountPtr<VekShape>& primitive : shape_.primitives) {
+    VekColor color = primitive->color();
+    color.fromHsv(uniform() * 360.0, 1.0, 1.0);
+    primitive->setColor(color);
+  }
+}
+
+void CsgViewer::applyProjection() {
+  onReshape(width(), height());
+}
+
+void CsgViewer::onSpecial(int key, int x, int y) {
+  if (browser_.specialKey(key)) {
+    postRedisplay();
+    return;
+  }
+  GlutWindowExaminer::onSpecial(key, x, y);
+}
+
+void CsgViewer::onMouse(int button, int state, int x, int y) {
+  GlutWindowExaminer::onMouse(button, state, x, y);
+  if (degrade_ && !anyButtonDown()) {
+    postRedisplay();
+  }
+}
+
+void CsgViewer::buildMenus() {
+  if (!isOpen()) {
+    return;
+  }
+  GlutMenu& menu = leftMenu();
+  menu.detach();
+  menu.clear();
+
+  auto addModels = [](GlutMenu& sub, std::initializer_list<int> values) {
+    for (int value : values) {
+      sub.addEntry(builtInModelLabel(value), value);
+    }
+  };
+  auto addRange = [](GlutMenu& sub, int first, int last) {
+    for (int value = first; value <= last; ++value) {
+      sub.addEntry(builtInModelLabel(value), value);
+    }
+  };
+
+  GlutMenu& models = menu.newSubMenu();
+  GlutMenu& wscg2000 = models.newSubMenu();
+  addModels(wscg2000, {10000, 10002, 10003, 10008, 10010});
+  models.addSubMenu("WSCG 2000", wscg2000);
+  GlutMenu& wscg2002 = models.newSubMenu();
+  GlutMenu& cylinders = wscg2002.newSubMenu();
+  addRange(cylinders, 10027, 10037);
+  wscg2002.addSubMenu("Cylinders", cylinders);
+  GlutMenu& cheese = wscg2002.newSubMenu();
+  addRange(cheese, 10038, 10047);
+  wscg2002.addSubMenu("Cheese", cheese);
+  models.addSubMenu("WSCG 2002", wscg2002);
+  GlutMenu& graphite = models.newSubMenu();
+  addModels(graphite, {10019, 10021, 10022, 10026, 10023});
+  GlutMenu& swissCheese = graphite.newSubMenu();
+  addRange(swissCheese, 10048, 10055);
+  graphite.addSubMenu("Fig 7. Swiss Cheese", swissCheese);
+  GlutMenu& drilling = graphite.newSubMenu();
+  addRange(drilling, 10056, 10063);
+  graphite.addSubMenu("Fig 9. 3-Axis Drilling", drilling);
+  GlutMenu& graphiteMisc = graphite.newSubMenu();
+  addModels(graphiteMisc, {10020, 10024, 10025});
+  graphite.addSubMenu("Misc", graphiteMisc);
+  models.addSubMenu("Graphite 2003", graphite);
+  GlutMenu& helix = models.newSubMenu();
+  addModels(helix, {10005, 10006});
+  models.addSubMenu("Helix", helix);
+  GlutMenu& misc = models.newSubMenu();
+  addModels(misc,
+            {10001, 10009, 10011, 10013, 10014, 10015, 10004, 10007, 10012, 10018, 10016, 10017});
+  models.addSubMenu("Misc", misc);
+  menu.addSubMenu("Model", models);
+
+  const int trees = static_cast<int>(shape_.trees.size());
+  GlutMenu& primitives = menu.newSubMenu();
+  for (std::size_t i = 0; i < shape_.primitives.size(); ++i) {
+    primitives.addEntry(shape_.primitives[i]->name(), trees + static_cast<int>(i));
+  }
+  menu.addSubMenu("Primitive", primitives);
+  GlutMenu& treeMenu = menu.newSubMenu();
+  for (int i = 0; i < trees; ++i) {
+    treeMenu.addEntry(shape_.trees[i]->description().substr(0, 50), i);
+  }
+  menu.addSubMenu("Tree", treeMenu);
+
+  GlutMenu& algorithm = menu.newSubMenu();
+  static const std::pair<const char*, int> kAlgorithms[] = {
+      {"Preview", csgModePreview},
+      {"Wireframe", csgModeWireframe},
+      {"Layer", csgModeLayer},
+      {"Depth Complexity", csgModeDepthComplexity},
+      {"Goldfeather", csgModeGoldfeather},
+      {"Layered Goldfeather", csgModeLayeredGoldfeather},
+      {"Imp. L. Goldfeather", csgModeImprovedLayeredGoldfeather},
+      {"SCS", csgModeScs}};
+  for (const auto& entry : kAlgorithms) {
+    algorithm.addEntry(entry.first, menuAlgorithm + entry.second);
+  }
+  menu.addSubMenu("Algorithm", algorithm);
+
+  GlutMenu& options = menu.newSubMenu();
+  GlutMenu& display = options.newSubMenu();
+  display.addEntry("Fast Manipulation", menuDegrade);
+  display.addEntry("Bounding Boxes", menuBoundingBoxes);
+  display.addEntry("Z Histogram", menuZHistogram);
+  display.addEntry("Benchmark Mode", menuBenchmark);
+  GlutMenu& background = display.newSubMenu();
+  background.addEntry("White", menuBackgroundWhite);
+  background.addEntry("Grey", menuBackgroundGrey);
+  background.addEntry("Black", menuBackgroundBlack);
+  display.addSubMenu("Background", background);
+  GlutMenu& spin = display.newSubMenu();
+  spin.addEntry("Stop", menuSpinStop);
+  spin.addEntry("Slow", menuSpinSlow);
+  spin.addEntry("Fast", menuSpinFast);
+  display.addSubMenu("Spin", spin);
+  options.addSubMenu("Display", display);
+  GlutMenu& info = options.newSubMenu();
+  info.addEntry("Introduction", menuInfo + 1);
+  info.addEntry("OpenGL Driver", menuInfo + 2);
+  info.addEntry("CSG Information", menuInfo + 3);
+  info.addEntry("Overlap", menuInfo + 4);
+  info.addEntry("Frame Rate", menuInfo + 5);
+  info.addEntry("Hide", menuInfo + 0);
+  options.addSubMenu("Info", info);
+  GlutMenu& rendering = options.newSubMenu();
+  rendering.addEntry("Copy/Draw", menuZBufferCopy);
+  rendering.addEntry("Sample K", menuSampleDepthComplexity);
+  rendering.addEntry("Overlap Graph", menuOverlapGraph);
+  rendering.addEntry("Cull Faces", menuCullFaces);
+  rendering.addEntry("Calculate Adjacency", menuCalculateAdjacency);
+  options.addSubMenu("CSG Rendering", rendering);
+  menu.addSubMenu("Options", options);
+
+  GlutMenu& save = menu.newSubMenu();
+  save.addEntry("RGB", menuSaveColor);
+  save.addEntry("Stencil Buffer", menuSaveStencil);
+  save.addEntry("Z-Buffer", menuSaveDepth);
+  save.addEntry("Overlap (LaTeX)", menuSaveLaTeX);
+  save.addEntry("Overlap (dot)", menuSaveDot);
+  save.addEntry("Povray", menuSavePovray);
+  menu.addSubMenu("Save", save);
+  menu.addEntry("Close", menuClose);
+  menu.attach();
+}
