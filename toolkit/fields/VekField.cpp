@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "toolkit/data/StringHelpers.h"
+#include "toolkit/fields/VekRegistry.h"
 
 VekField::VekField(std::string fieldName) : name(std::move(fieldName)) {}
 
@@ -37,5 +38,17 @@ bool VekField::write(std::ostream& out, const std::string& prefix) const {
   line += text();
   line += '\n';
   writeString(out, line);
+  return true;
+}
+
+bool VekField::writeRegistry(VekRegistryKey& key) const {
+  return !name.empty() && key.setValue(name, text());
+}
+
+bool VekField::readRegistry(const VekRegistryKey& key) {
+  std::string value;
+  if (name.empty() || !key.queryValue(name, value)) return false;
+  // A value setText rejects (an enum name that no longer exists) leaves the field as it was.
+  setText(value);
   return true;
 }

@@ -6,6 +6,8 @@
 #include <iosfwd>
 #include <string>
 
+class VekRegistryKey;
+
 // A field stands for a program variable it does not own; the variable must outlive the field.
 // Fields are held through ReferenceCountPtr<VekField> and are not copied.
 class VekField {
@@ -27,6 +29,12 @@ class VekField {
   virtual bool isDefault() const;
   // Writes the settings line "prefix.name: " padded to writeColumn, then text(); true.
   virtual bool write(std::ostream& out, const std::string& prefix) const;
+  // Stores text() in the key as the value called name; false for an empty name or when the key
+  // does not take it.
+  virtual bool writeRegistry(VekRegistryKey& key) const;
+  // Sets the field from the key's value called name and returns true; false, and no change,
+  // for an empty name or a value that is missing or longer than the store hands out.
+  virtual bool readRegistry(const VekRegistryKey& key);
 
   // Column where the value starts in a settings line; longer paths push it further right.
   static constexpr std::size_t writeColumn = 60;

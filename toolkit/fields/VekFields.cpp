@@ -6,13 +6,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <ostream>
+#include <sstream>
 
 #include "toolkit/color/VekColor.h"
 #include "toolkit/color/VekLight.h"
 #include "toolkit/color/VekMaterial.h"
 #include "toolkit/data/StringHelpers.h"
+#include "toolkit/fields/AtomicFile.h"
+#include "toolkit/fields/VekRegistry.h"
 #include "toolkit/math/Matrix.h"
 #include "toolkit/math/Vector.h"
 #include "toolkit/math/VekOrtho.h"
@@ -170,6 +174,22 @@ bool VekFields::write(std::ostream& out, const std::string& prefix) const {
     all = child->write(out, path) && all;
   }
   return all;
+}
+
+bool VekFields::writeRegistry(VekRegistryKey& key) const {
+  if (name.empty()) return false;
+  VekRegistryKey group = key.createKey(name);
+  if (!group) return false;
+  for (const ReferenceCountPtr<VekField>& child : children) child->writeRegistry(group);
+  return true;
+}
+
+bool VekFields::readRegistry(const VekRegistryKey& key) {
+  if (name.empty()) return false;
+  const VekRegistryKey group = key.openKey(name);
+  if (!group) return false;
+  for (const ReferenceCountPtr<VekField>& child : children) child->readRegistry(group);
+  return true;
 }
 
 void VekFields::addBool(bool& variable, const std::string& fieldName) {
@@ -334,4 +354,24 @@ bool writeText(const ReferenceCountPtr<VekField>& root, std::ostream& out,
   if (!field) return false;
   const std::size_t dot = path.rfind('.');
   return field->write(out, dot == std::string::npos ? path : path.substr(0, dot));
+}
+
+bool readFile(const ReferenceCountPtr<VekField>& root, const std::string& fileName) {
+  std::string text;
+  std::ifstream in(fileName, std::ios::binary);
+  if (in) readStream(in, text);
+  std::string lines;
+  lines.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lines += text[i];
+  }
+  // writeFile ends its last line with a line end; that ends the line, it starts no empty one.
+  if (!lines.empty() && lines.back() == '\n') lines.pop_back();
+  return readText(root, lines);
+}
+
+bool writeFile(const ReferenceCountPtr<VekField>& root, const std::string& fileName,
+               const std::string& path) {
+  std::ostringstream out;
+  return writeText(root, out, path) && writeFileAtomically(fileName, out.str());
 }

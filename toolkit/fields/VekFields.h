@@ -107,6 +107,12 @@ class VekFields : public VekField {
   // Writes every child's lines with this group's name added to the prefix; true only if every
   // child wrote.
   bool write(std::ostream& out, const std::string& prefix) const override;
+  // Writes every child into the sub-key called name; true when that sub-key could be made
+  // (the children's results are not collected).
+  bool writeRegistry(VekRegistryKey& key) const override;
+  // Reads every child from the sub-key called name; true when that sub-key exists, and no
+  // change when it does not.
+  bool readRegistry(const VekRegistryKey& key) override;
 
   // Each adds a field bound to the variable, with its current value as default.
   void addBool(bool& variable, const std::string& fieldName);
@@ -155,5 +161,16 @@ bool readText(const ReferenceCountPtr<VekField>& root, const std::string& text);
 // Writes the lines of the field or group the path finds, with their full paths (the whole tree
 // for the empty path); false when nothing is found.
 bool writeText(const ReferenceCountPtr<VekField>& root, std::ostream& out, const std::string& path);
+
+// Reads the settings file with readText. A text that ends in a line end holds no further line,
+// and a carriage return before a line end is dropped as text mode would. A file that cannot be
+// read changes nothing and gives false.
+bool readFile(const ReferenceCountPtr<VekField>& root, const std::string& fileName);
+
+// Replaces the settings file with the lines writeText gives for the path. False, with the file
+// left as it was, when the path finds nothing or the file cannot be written; writing goes
+// through a new file renamed over the old one, so a failure part way never leaves half a file.
+bool writeFile(const ReferenceCountPtr<VekField>& root, const std::string& fileName,
+               const std::string& path);
 
 #endif

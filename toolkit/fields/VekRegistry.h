@@ -1,0 +1,87 @@
+// Per-user settings store of nested keys holding string values: this toolkit's stand-in for
+// the current user's part of the Windows registry, kept as text files.
+#ifndef TARNEL_TOOLKIT_FIELDS_VEKREGISTRY_H
+#define TARNEL_TOOLKIT_FIELDS_VEKREGISTRY_H
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "toolkit/data/ReferenceCountPtr.h"
+
+class VekField;
+
+// An open key of the store. A key path opened from the user's root, names joined by "\" such
+// as "Software\Tarnel", is kept with every key below it in one text file, named after the path
+// under the folder "tarnel" of the user's configuration folder:
+// $XDG_CONFIG_HOME/tarnel/Software/Tarnel.keys, with ~/.config when XDG_CONFIG_HOME is unset,
+// empty or relative. The file is read when the key path is opened and, for a key path created
+// for writing, written back whole when it is closed, so a failed save leaves the old file.
+// A key that failed to open is invalid: every operation on it fails.
+class VekRegistryKey {
+ public:
+  // The longest value queryValue hands out, in bytes; longer values read as missing.
+  static constexpr std::size_t maxValueLength = 255;
+
+  // Opens the key path for writing, creating it and its folders when missing; values already
+  // stored stay unless they are set again. Invalid when a name is refused, a folder cannot be
+  // made, or an existing file cannot be read.
+  static VekRegistryKey create(const std::string& keyPath);
+  // Opens the key path for reading; invalid when a name is refused or nothing was stored.
+  static VekRegistryKey open(const std::string& keyPath);
+
+  // An invalid key.
+  VekRegistryKey();
+  VekRegistryKey(VekRegistryKey&& other) noexcept;
+  VekRegistryKey& operator=(VekRegistryKey&& other) noexcept;
+  VekRegistryKey(const VekRegistryKey&) = delete;
+  VekRegistryKey& operator=(const VekRegistryKey&) = delete;
+  // Closes the key, ignoring the result.
+  ~VekRegistryKey();
+
+  explicit operator bool() const { return node_ != nullptr; }
+
+  // The sub-key called name, made when missing; invalid unless this key was opened for writing
+  // and the name is accepted. It is saved with the key path it belongs to.
+  VekRegistryKey createKey(const std::string& keyName);
+  // The existing sub-key called name, for reading; invalid when there is none.
+  VekRegistryKey openKey(const std::string& keyName) const;
+
+  // Stores the value under the name, replacing any value of that name. False unless this key
+  // was opened for writing and the name is accepted. Values may hold any bytes.
+  bool setValue(const std::string& valueName, const std::string& value);
+  // The value stored under the name; false, value untouched, when there is none or it is longer
+  // than maxValueLength.
+  bool queryValue(const std::string& valueName, std::string& value) const;
+
+  // Ends the use of the key; the key is invalid afterwards. A key path opened with create()
+  // writes its file now: false when that fails, the file then holding what it held before.
+  bool close();
+
+  // Whether the store takes the name for a key or a value: not empty, not "." or "..", and free
+  // of "/", "\" and control characters, so no name can lead out of the store's folder.
+  static bool validName(const std::string& name);
+
+ private:
+  struct Node;
+  struct Hive;
+
+  VekRegistryKey(std::shared_ptr<Hive> hive, Node* node, bool writable, bool ownsHive);
+
+  std::shared_ptr<Hive> hive_;
+  Node* node_ = nullptr;
+  bool writable_ = false;
+  // Set on the key that create() returned: closing it writes the file.
+  bool ownsHive_ = false;
+};
+
+// Writes the tree below the key path: creates the key path, calls writeRegistry of the root
+// with it and closes it. False when the key path cannot be created or its file not written;
+// the stored settings are then those of before.
+bool saveRegistry(const ReferenceCountPtr<VekField>& root, const std::string& keyPath);
+
+// Reads the tree from the key path: false, and no change, when the key path does not exist;
+// otherwise readRegistry of the root, which changes only the fields whose values it finds.
+bool loadRegistry(const ReferenceCountPtr<VekField>& root, const std::string& keyPath);
+
+#endif
