@@ -1,0 +1,256 @@
+// Frame times of the CSG renderers on the model families, as a markdown table on standard output.
+//
+// Every scene is drawn in a 512 x 512 window through CsgShape in each mode: one warm-up frame,
+// then frames until the frame count or the time budget of the mode runs out (at least three).
+// Each frame is cleared, drawn and finished with glFinish, and timed on the steady clock: the
+// C library clock() counts the CPU time of all of llvmpipe's threads, not the time a user waits.
+//
+//   tarnel_bench [--frames N] [--seconds S] [scene ...]
+//
+// --frames caps the frames per scene and mode (default 10), --seconds the time spent on one
+// (default 4); scene names such as "Cheese 100" limit the run to those scenes.
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "csg/model/CsgModelFamilies.h"
+#include "csg/model/CsgStatistics.h"
+#include "csg/render/CsgShape.h"
+#include "toolkit/math/BoundingBox.h"
+#include "toolkit/math/Matrix.h"
+#include "toolkit/math/Vector.h"
+
+namespace {
+
+constexpr int windowSize = 512;
+
+struct Scene {
+  std::string name;
+  std::string text;
+};
+
+std::vector<Scene> scenes() {
+  return {
+      {"Cylinders 10", cylindersModelText(10)},   {"Cylinders 50", cylindersModelText(50)},
+      {"Cylinders 100", cylindersModelText(100)}, {"Cheese 50", cheeseModelText(50)},
+      {"Cheese 100", cheeseModelText(100)},       {"Drilling 100", drillingModelText(100)},
+      {"Drilling 200", drillingModelText(200)},
+  };
+}
+
+const int benchModes[] = {csgModePreview, csgModeGoldfeather, csgModeLayeredGoldfeather,
+                          csgModeImprovedLayeredGoldfeather, csgModeScs};
+
+const char* modeLabel(int mode) {
+  switch (mode) {
+    case csgModePreview:
+      return "Preview";
+    case csgModeGoldfeather:
+      return "Goldfeather";
+    case csgModeLayeredGoldfeather:
+      return "Layered";
+    case csgModeImprovedLayeredGoldfeather:
+      return "Improved Layered";
+    default:
+      return "SCS";
+  }
+}
+
+// The scene is seen from above and to the side, so that drills and holes show their depth.
+const Matrix view =
+    matrixRotate(Vector(0.0, 0.0, 1.0), 20.0) * matrixRotate(Vector(1.0, 0.0, 0.0), -55.0);
+
+// An orthographic projection that fits the model's box, turned by the view, into 90% of the
+// window, with its depth range a little larger than the box.
+void fitProjection(const CsgShape& shape) {
+  BoundingBox box;
+  for (const ReferenceCountPtr<VekShape>& primitive : shape.primitives) {
+    BoundingBox part;
+    primitive->boundingBox(part);
+    box.merge(part);
+  }
+  double low[3] = {1e300, 1e300, 1e300};
+  double high[3] = {-1e300, -1e300, -1e300};
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vector local((corner & 1) ? box.max.x : box.min.x, (corner & 2) ? box.max.y : box.min.y,
+                       (corner & 4) ? box.max.z : box.min.z);
+    const Vector seen = view * (shape.transform * local);
+    const double coordinates[3] = {seen.x, seen.y, seen.z};
+    for (int i = 0; i < 3; ++i) {
+      low[i] = std::min(low[i], coordinates[i]);
+      high[i] = std::max(high[i], coordinates[i]);
+    }
+  }
+  const double half = std::max(high[0] - low[0], high[1] - low[1]) / 2.0 / 0.9;
+  const double cx = (low[0] + high[0]) / 2.0;
+  const double cy = (low[1] + high[1]) / 2.0;
+  const double margin = (high[2] - low[2]) * 0.05 + 1e-3;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(cx - half, cx + half, cy - half, cy + half, -high[2] - margin, -low[2] + margin);
+  glMatrixMode(GL_MODELVIEW);
+}
+
+// One light from the viewer's side; the primitives' colours drive the material.
+void setUpLighting() {
+  const GLfloat position[] = {0.3f, 0.5f, 1.0f, 0.0f};
+  glLightfv(GL_LIGHT0, GL_POSITION, position);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHTING);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glEnable(GL_COLOR_MATERIAL);
+  // The model's scalings would otherwise change the lengths of the normals.
+  glEnable(GL_NORMALIZE);
+  glEnable(GL_DEPTH_TEST);
+}
+
+double drawFrame(CsgShape& shape) {
+  const auto start = std::chrono::steady_clock::now();
+  glClearColor(0.2f, 0.2f, 0.3f, 1.0f);
+  glClearDepth(1.0);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glLoadIdentity();
+  view.glMultMatrix();
+  shape.draw();
+  glFinish();
+  const auto end = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+struct Options {
+  int frames = 10;
+  double seconds = 4.0;
+  std::vector<std::string> only;
+};
+
+bool parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if ((argument == "--frames" || argument == "--seconds") && i + 1 < argc) {
+      char* end = nullptr;
+      const double value = std::strtod(argv[++i], &end);
+      if (*end != '\0' || !(value > 0.0)) return false;
+      if (argument == "--frames")
+        options.frames = std::max(3, static_cast<int>(value));
+      else
+        options.seconds = value;
+    } else if (!argument.empty() && argument[0] == '-') {
+      return false;
+    } else {
+      options.only.push_back(argument);
+    }
+  }
+  return true;
+}
+
+// The mean of a statistic over the timed frames, or "-" when no renderer counted it.
+template <typename T>
+std::string mean(const CsgStatistic<T>& statistic, const char* format = "%.0f") {
+  if (!statistic.active || statistic.count == 0) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, format, statistic.mean());
+  return text;
+}
+
+// The time spent choosing subtraction sequences as a share of the renderer's draw time.
+std::string encodeShare(const CsgStatistics& s) {
+  if (!s.encodeTime.active || !s.drawTime.active || s.drawTime.sum <= 0) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f%%",
+                100.0 * static_cast<double>(s.encodeTime.sum) / s.drawTime.sum);
+  return text;
+}
+
+std::string row(const std::string& scene, int mode, int frames, double median, double preview,
+                const CsgStatistics& s) {
+  char times[96];
+  std::snprintf(times, sizeof times, "| %d | %.2f | %.2f |", frames, median, median / preview);
+  return "| " + scene + " | " + modeLabel(mode) + " " + times + " " + mean(s.subtractions) + " | " +
+         mean(s.intersections) + " | " + mean(s.depthComplexity) + " | " + mean(s.depthClears) +
+         " | " + mean(s.depthReads) + " | " + mean(s.depthWrites) + " | " + mean(s.stencilClears) +
+         " | " + mean(s.stencilReads) + " | " + mean(s.stencilWrites) + " | " +
+         mean(s.encodeTime, "%.1f") + " | " + mean(s.drawTime, "%.1f") + " | " + encodeShare(s) +
+         " |";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  glutInit(&argc, argv);
+  Options options;
+  if (!parse(argc, argv, options)) {
+    std::fprintf(stderr, "usage: tarnel_bench [--frames N] [--seconds S] [scene ...]\n");
+    return 2;
+  }
+  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+  glutInitWindowSize(windowSize, windowSize);
+  glutCreateWindow("tarnel benchmark");
+  glutDisplayFunc([] {});
+  glutMainLoopEvent();
+  glViewport(0, 0, windowSize, windowSize);
+  setUpLighting();
+
+  std::printf(
+      "GL renderer: %s  \nGL version: %s  \nWindow: %d x %d, up to %d frames or %.0f s "
+      "per scene and mode, after one warm-up frame.\n\n",
+      reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+      reinterpret_cast<const char*>(glGetString(GL_VERSION)), windowSize, windowSize,
+      options.frames, options.seconds);
+  std::printf(
+      "| Scene | Mode | Frames | Median ms | x Preview | Subtractions | Intersections | "
+      "Depth complexity | Depth clears | Depth reads | Depth writes | Stencil clears | "
+      "Stencil reads | Stencil writes | Encode ms | Draw ms | Encode / draw |\n");
+  std::printf(
+      "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  std::fflush(stdout);
+
+  for (const Scene& scene : scenes()) {
+    if (!options.only.empty() &&
+        std::find(options.only.begin(), options.only.end(), scene.name) == options.only.end()) {
+      continue;
+    }
+    CsgShape shape;
+    std::istringstream in(scene.text);
+    if (!shape.read(in) || !shape.select(0)) {
+      std::fprintf(stderr, "%s: the model does not load.\n", scene.name.c_str());
+      return 1;
+    }
+    fitProjection(shape);
+    double preview = 0.0;
+    for (int mode : benchModes) {
+      shape.mode = mode;
+      drawFrame(shape);
+      shape.statistics.reset();
+      std::vector<double> times;
+      double spent = 0.0;
+      while (static_cast<int>(times.size()) < options.frames &&
+             (times.size() < 3 || spent < options.seconds * 1000.0)) {
+        times.push_back(drawFrame(shape));
+        spent += times.back();
+      }
+      std::sort(times.begin(), times.end());
+      const std::size_t n = times.size();
+      const double median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2.0;
+      if (mode == csgModePreview) preview = median;
+      std::printf(
+          "%s\n",
+          row(scene.name, mode, static_cast<int>(n), median, preview, shape.statistics).c_str());
+      std::fflush(stdout);
+      glutSwapBuffers();
+      glutMainLoopEvent();
+      if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        std::fprintf(stderr, "%s, %s: GL error 0x%04x\n", scene.name.c_str(), modeLabel(mode),
+                     error);
+      }
+    }
+  }
+  return 0;
+}
