@@ -1,4 +1,4 @@
-// Comparisons of read-back pixels with expected ones that save an image a person can open
+// Comparisons of read-back pixels with expected ones that save images a person can open
 // when they differ.
 #ifndef TARNEL_TESTS_TOOLKIT_FRAMEBUFFER_PIXELEXPECT_H
 #define TARNEL_TESTS_TOOLKIT_FRAMEBUFFER_PIXELEXPECT_H
@@ -46,41 +46,43 @@ inline void resetState() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
-// The test's full name, for failure image files.
-inline std::string testName() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name();
-  for (char& c : name)
-    if (c == '/') c = '_';
-  return name;
-}
-
-// Depth values (rows bottom-up) as a grey image in which mismatched pixels are red.
+// Depth values (rows bottom-up) compared within a tolerance; on mismatch the actual and
+// expected depths are saved as grey images with a difference image marking the failures.
 inline ::testing::AssertionResult depthMatches(const std::vector<float>& actual,
                                                const std::vector<float>& expected, int width,
                                                int height, double tolerance,
                                                const std::string& what = "depth") {
   if (actual.size() != expected.size() || actual.size() != static_cast<std::size_t>(width) * height)
     return ::testing::AssertionFailure() << what << ": pixel counts differ";
-  std::vector<unsigned char> image(actual.size() * 3);
+  // Depths as grey images; pixels within the tolerance are made equal in the expected
+  // image, so the difference image marks exactly the pixels that fail.
+  std::vector<unsigned char> actualImage(actual.size() * 3), expectedImage(actual.size() * 3);
   std::size_t bad = 0, first = 0;
   for (std::size_t i = 0; i < actual.size(); ++i) {
     const bool ok = std::fabs(double(actual[i]) - double(expected[i])) <= tolerance;
     const auto grey = static_cast<unsigned char>(std::lround(actual[i] * 255.0));
-    image[3 * i] = ok ? grey : 255;
-    image[3 * i + 1] = ok ? grey : 0;
-    image[3 * i + 2] = ok ? grey : 0;
-    if (!ok && bad++ == 0) first = i;
+    const auto wanted = static_cast<unsigned char>(std::lround(expected[i] * 255.0));
+    for (int c = 0; c < 3; ++c) {
+      actualImage[3 * i + c] = grey;
+      expectedImage[3 * i + c] = ok ? grey : wanted;
+    }
+    if (!ok) {
+      // Equal greys would hide the failure in the difference image.
+      if (expectedImage[3 * i] == grey) expectedImage[3 * i] = grey ^ 1;
+      if (bad++ == 0) first = i;
+    }
   }
   if (bad == 0) return ::testing::AssertionSuccess();
-  const std::string file = gltest::saveFailureImage(testName() + "." + what, image, width, height);
+  const std::string file = gltest::saveFailureImages(gltest::failureName(what), actualImage,
+                                                     expectedImage, width, height);
   return ::testing::AssertionFailure()
          << what << ": " << bad << " pixels differ by more than " << tolerance << "; first at ("
          << first % width << ", " << first / width << "): " << actual[first] << " instead of "
-         << expected[first] << "; image: " << file;
+         << expected[first] << "; " << file;
 }
 
-// RGB bytes (rows bottom-up) compared exactly; the actual image is saved on mismatch.
+// RGB bytes (rows bottom-up) compared exactly; on mismatch the actual, expected and
+// difference images are saved.
 inline ::testing::AssertionResult rgbMatches(const std::vector<unsigned char>& actual,
                                              const std::vector<unsigned char>& expected, int width,
                                              int height, const std::string& what = "colour") {
@@ -95,13 +97,13 @@ inline ::testing::AssertionResult rgbMatches(const std::vector<unsigned char>& a
     }
   }
   if (bad == 0) return ::testing::AssertionSuccess();
-  const std::string file = gltest::saveFailureImage(testName() + "." + what, actual, width, height);
+  const std::string file =
+      gltest::saveFailureImages(gltest::failureName(what), actual, expected, width, height);
   return ::testing::AssertionFailure()
          << what << ": " << bad << " pixels differ; first at (" << first % width << ", "
          << first / width << "): " << int(actual[3 * first]) << " " << int(actual[3 * first + 1])
          << " " << int(actual[3 * first + 2]) << " instead of " << int(expected[3 * first]) << " "
-         << int(expected[3 * first + 1]) << " " << int(expected[3 * first + 2])
-         << "; image: " << file;
+         << int(expected[3 * first + 1]) << " " << int(expected[3 * first + 2]) << "; " << file;
 }
 
 }  // namespace pixelexpect

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/GLTestSupport.h"
@@ -57,20 +58,29 @@ class MeshGLTest : public ::testing::Test {
     glCullFace(GL_BACK);
   }
 
+  // The checks on an image follow its read, so the images are saved here, once the test
+  // has failed, each under its own name.
   void TearDown() override {
     glDisable(GL_LIGHTING);
     glDisable(GL_NORMALIZE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    if (HasFailure()) {
+      for (const auto& [name, image] : images_) {
+        ADD_FAILURE() << name << " saved as "
+                      << gltest::saveFailureImage(gltest::failureName(name), image.rgb, kSize,
+                                                  kSize);
+      }
+    }
   }
 
   Image read(const std::string& name) {
     Image image{gltest::readRGB(0, 0, kSize, kSize)};
-    if (HasFailure()) {
-      ADD_FAILURE() << "image saved as " << gltest::saveFailureImage(name, image.rgb, kSize, kSize);
-    }
+    images_.emplace_back(name, image);
     return image;
   }
+
+  std::vector<std::pair<std::string, Image>> images_;
 
   Image drawAndRead(Mesh& mesh, const std::string& name) {
     glClear(GL_COLOR_BUFFER_BIT);

@@ -81,11 +81,11 @@ class ShapesGLTest : public ::testing::Test {
     return drawAndRead(shape);
   }
 
-  void saveOnFailure(const Image& image) {
+  // what names the image among the test's images, so none overwrites another.
+  void saveOnFailure(const Image& image, const std::string& what) {
     if (HasFailure()) {
-      const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
       ADD_FAILURE() << "image written to "
-                    << gltest::saveFailureImage(name, image.rgb, kSize, kSize);
+                    << gltest::saveFailureImage(gltest::failureName(what), image.rgb, kSize, kSize);
     }
   }
 };
@@ -106,7 +106,7 @@ TEST_F(ShapesGLTest, SolidSphereCoversItsDiskInItsColour) {
   const double disk = kPi * kPixelsPerUnit * kPixelsPerUnit;
   EXPECT_GT(image.coverage(), 0.93 * disk);
   EXPECT_LT(image.coverage(), 1.01 * disk);
-  saveOnFailure(image);
+  saveOnFailure(image, "image");
 }
 
 TEST_F(ShapesGLTest, WireframeSphereDrawsOnlyLines) {
@@ -125,7 +125,7 @@ TEST_F(ShapesGLTest, WireframeSphereDrawsOnlyLines) {
   // Between two meridians, inside the nearest parallel.
   const double between = kPi / 8.0;
   EXPECT_FALSE(image.covered(0.45 * std::cos(between), 0.45 * std::sin(between)));
-  saveOnFailure(image);
+  saveOnFailure(image, "image");
 }
 
 TEST_F(ShapesGLTest, CubeCoversExactlyItsSquare) {
@@ -145,7 +145,7 @@ TEST_F(ShapesGLTest, CubeCoversExactlyItsSquare) {
   EXPECT_FALSE(wireImage.covered(0.5, -0.5));
   EXPECT_GT(wireImage.coverage(), 100);
   EXPECT_LT(wireImage.coverage(), 200);
-  saveOnFailure(wireImage);
+  saveOnFailure(wireImage, "wireImage");
 }
 
 TEST_F(ShapesGLTest, CubeFromCornersFillsTheirBox) {
@@ -157,7 +157,7 @@ TEST_F(ShapesGLTest, CubeFromCornersFillsTheirBox) {
   EXPECT_TRUE(image.covered(0.49, 0.24));
   EXPECT_FALSE(image.covered(0.51, 0.0));
   EXPECT_FALSE(image.covered(0.0, 0.26));
-  saveOnFailure(image);
+  saveOnFailure(image, "image");
 }
 
 // With back faces culled only outward-facing surfaces towards the viewer remain, so an
@@ -171,14 +171,14 @@ TEST_F(ShapesGLTest, SolidCylinderCapsFaceOutwards) {
   EXPECT_TRUE(top.hasColor(0.0, 0.0, 0, 255, 0));
   EXPECT_TRUE(top.covered(0.8, 0.0));
   EXPECT_FALSE(top.coveredBeyond(1.05));
-  saveOnFailure(top);
+  saveOnFailure(top, "top");
 
   // Turned over, the bottom cap faces the viewer.
   cylinder.setTransformation(matrixRotate(VectorX, 180.0));
   const Image bottom = clearDrawAndRead(cylinder);
   EXPECT_TRUE(bottom.hasColor(0.0, 0.0, 0, 255, 0));
   EXPECT_TRUE(bottom.covered(-0.8, 0.0));
-  saveOnFailure(bottom);
+  saveOnFailure(bottom, "bottom");
 }
 
 TEST_F(ShapesGLTest, WireframeCylinderIsASilhouetteWithoutCaps) {
@@ -190,7 +190,7 @@ TEST_F(ShapesGLTest, WireframeCylinderIsASilhouetteWithoutCaps) {
   EXPECT_FALSE(endOn.covered(0.5, 0.5));
   EXPECT_GT(endOn.coverage(), 0);
   EXPECT_FALSE(endOn.coveredBeyond(1.05));
-  saveOnFailure(endOn);
+  saveOnFailure(endOn, "endOn");
 
   // From the side, the silhouette is the rims and the edges between slices: no row
   // between the rims is drawn across, as filled walls or stack lines would be (the
@@ -202,7 +202,7 @@ TEST_F(ShapesGLTest, WireframeCylinderIsASilhouetteWithoutCaps) {
     const double y = (row + 0.5) / kPixelsPerUnit;
     EXPECT_LT(side.rowCoverage(y) + side.rowCoverage(-y), 24) << "row " << row;
   }
-  saveOnFailure(side);
+  saveOnFailure(side, "side");
 }
 
 TEST_F(ShapesGLTest, ClosedSolidConeHasAnOutwardBaseDisk) {
@@ -218,20 +218,20 @@ TEST_F(ShapesGLTest, ClosedSolidConeHasAnOutwardBaseDisk) {
   EXPECT_TRUE(image.hasColor(0.0, 0.0, 255, 0, 255));
   EXPECT_TRUE(image.covered(0.0, 0.8));
   EXPECT_FALSE(image.coveredBeyond(1.05));
-  saveOnFailure(image);
+  saveOnFailure(image, "image");
 
   GlutCone open(true, 1.0, 1.0, 15, 10, false);
   open.setTransformation(fromBelow);
   open.setColor(VekColor(1.0, 0.0, 1.0, 1.0));
   const Image openImage = clearDrawAndRead(open);
   EXPECT_EQ(openImage.coverage(), 0);
-  saveOnFailure(openImage);
+  saveOnFailure(openImage, "openImage");
 
   // From above, the mantle faces the viewer.
   open.setTransformation(Matrix());
   const Image mantle = clearDrawAndRead(open);
   EXPECT_TRUE(mantle.covered(0.0, 0.5));
-  saveOnFailure(mantle);
+  saveOnFailure(mantle, "mantle");
 }
 
 TEST_F(ShapesGLTest, WireframeConeHasNoBaseDiskEvenWhenClosed) {
@@ -244,7 +244,7 @@ TEST_F(ShapesGLTest, WireframeConeHasNoBaseDiskEvenWhenClosed) {
   const Image image = clearDrawAndRead(wire);
   EXPECT_GT(image.coverage(), 0);
   EXPECT_LT(image.coverage(), solidCoverage / 2);
-  saveOnFailure(image);
+  saveOnFailure(image, "image");
 }
 
 // The renderers count surfaces along rays, so every solid must be closed and drawn
@@ -282,7 +282,7 @@ TEST_F(ShapesGLTest, SolidsAreClosedSurfacesCrossedTwice) {
       };
       EXPECT_EQ(surfaces(c.x, c.y), 2) << c.label << (placement.isIdentity() ? "" : " tilted");
       EXPECT_EQ(surfaces(-1.9, 1.9), 0) << c.label;
-      saveOnFailure(image);
+      saveOnFailure(image, "image");
     }
   }
   glDisable(GL_STENCIL_TEST);
@@ -299,7 +299,7 @@ TEST_F(ShapesGLTest, TorusLeavesItsHoleOpen) {
   EXPECT_TRUE(image.covered(0.0, -1.0));
   EXPECT_FALSE(image.covered(1.4, 0.0));
   EXPECT_FALSE(image.coveredBeyond(1.3));
-  saveOnFailure(image);
+  saveOnFailure(image, "image");
 }
 
 TEST_F(ShapesGLTest, IgnoreColorKeepsTheCurrentColour) {
@@ -309,7 +309,7 @@ TEST_F(ShapesGLTest, IgnoreColorKeepsTheCurrentColour) {
   glColor3d(0.0, 1.0, 0.0);
   const Image image = drawAndRead(sphere);
   EXPECT_TRUE(image.hasColor(0.0, 0.0, 0, 255, 0));
-  saveOnFailure(image);
+  saveOnFailure(image, "image");
 }
 
 TEST_F(ShapesGLTest, ContainerDrawsItsEntriesPlacedAndColouredByIt) {
@@ -332,7 +332,7 @@ TEST_F(ShapesGLTest, ContainerDrawsItsEntriesPlacedAndColouredByIt) {
   EXPECT_TRUE(image.hasColor(1.0, 0.0, 0, 0, 255));
   EXPECT_TRUE(image.hasColor(-1.0, 0.0, 255, 0, 0));
   EXPECT_FALSE(image.covered(0.0, 0.0));
-  saveOnFailure(image);
+  saveOnFailure(image, "image");
 
   shapes.setVisible(false);
   glColor3d(0.0, 1.0, 0.0);
@@ -343,7 +343,7 @@ TEST_F(ShapesGLTest, ContainerDrawsItsEntriesPlacedAndColouredByIt) {
   glGetDoublev(GL_CURRENT_COLOR, current);
   EXPECT_EQ(current[1], 1.0);
   EXPECT_EQ(current[2], 0.0);
-  saveOnFailure(hidden);
+  saveOnFailure(hidden, "hidden");
 }
 
 }  // namespace
