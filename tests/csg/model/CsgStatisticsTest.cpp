@@ -111,4 +111,23 @@ TEST(CsgStatisticsTest, SignedAndUnsignedExtremes) {
   EXPECT_EQ(stats.stencilWrites.count, 0);
 }
 
+// Sums are 64-bit: a benchmark of many frames passes 2^31 (signed) and 2^32 (unsigned)
+// long before its mean stops making sense, and a 32-bit sum would wrap there.
+TEST(CsgStatisticsTest, SumsPastThirtyTwoBitsKeepTheMean) {
+  CsgStatistics stats;
+  stats.reset();
+  stats.drawTime.active = true;
+  stats.stencilWrites.active = true;
+  for (int frame = 0; frame < 3; ++frame) {
+    stats.beginFrame();
+    stats.drawTime.value = 2000000000;
+    stats.stencilWrites.value = 4000000000u;
+    stats.endFrame();
+  }
+  EXPECT_EQ(stats.drawTime.sum, 6000000000LL);
+  EXPECT_DOUBLE_EQ(stats.drawTime.mean(), 2000000000.0);
+  EXPECT_EQ(stats.stencilWrites.sum, 12000000000ULL);
+  EXPECT_DOUBLE_EQ(stats.stencilWrites.mean(), 4000000000.0);
+}
+
 }  // namespace
