@@ -32,6 +32,85 @@ void drawCandidate(const CsgProductItem& item) {
   }
 }
 
+// The passes, with the attributes pushed and the store made by the caller.
+void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
+                     CsgStatistics& statistics, CsgZBufferStore& store) {
+  if (options.msDriver) {
+    touchMatrixStacks();
+  }
+  // The parity batch size: one bit per tested primitive.
+  const unsigned int stencilBits = stencilBitCount();
+
+  // Invisible passes: depth and stencil only.
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDisable(GL_NORMALIZE);
+  if (options.nvidiaHardware) {
+    glEnable(GL_LIGHTING);
+  } else {
+    glDisable(GL_LIGHTING);
+  }
+  // Set once: later candidates are drawn under the GL_LESS that each merge leaves, which
+  // gives the same result, as a candidate hidden behind the saved result cannot win.
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  // Every stencil clear resets all bits.
+  glStencilMask(~0u);
+
+  bool merged = false;
+  for (const CsgProduct& product : products) {
+    if (product.items.size() < 2) {
+      continue;
+    }
+    for (std::size_t i = 0; i < product.items.size(); ++i) {
+      const CsgProductItem& item = product.items[i];
+      const unsigned int convexity = item.primitive ? item.primitive->convexity() : 0;
+      for (unsigned int j = 0; j < convexity; ++j) {
+        if (merged) {
+          store.save();
+          ++statistics.depthReads.value;
+        }
+        if (convexity == 1) {
+          // Candidate pass: the primitive's one surface per pixel into depth.
+          glDisable(GL_STENCIL_TEST);
+          drawCandidate(item);
+        } else {
+          // Candidate pass: only the j-th fragment per pixel (stencil count == j) is written.
+          glEnable(GL_STENCIL_TEST);
+          glStencilOp(GL_INCR, GL_INCR, GL_INCR);
+          glStencilFunc(GL_EQUAL, static_cast<GLint>(j), ~0u);
+          glStencilMask(~0u);
+          drawCandidate(item);
+          // Reset pass: counts back to 0 for the parity bits.
+          glClear(GL_STENCIL_BUFFER_BIT);
+          ++statistics.stencilClears.value;
+        }
+        // Parity passes: the candidate survives inside every other intersected and outside
+        // every other subtracted primitive; elsewhere it goes to the far plane.
+        clipProductByParity(product.items, i, stencilBits, GL_LESS, ~0u, statistics);
+        if (merged) {
+          // Merge pass: the nearer of the saved result and the surviving candidate.
+          store.restore(true);
+          ++statistics.depthWrites.value;
+        }
+        merged = true;
+      }
+    }
+  }
+
+  // Single-primitive pass: their front faces, depth only.
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  for (const CsgProduct& product : products) {
+    if (product.items.size() == 1) {
+      product.items.front().drawFront();
+    }
+  }
+
+  shadeProducts(products, options);
+}
+
 }  // namespace
 
 void renderGoldfeather(const CsgProducts& products, const CsgOptions& options,
@@ -45,80 +124,10 @@ void renderGoldfeather(const CsgProducts& products, const CsgOptions& options,
     const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT |
                                GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_STENCIL_BUFFER_BIT);
     CsgZBufferStore store(options.zBufferCopy);
-    if (options.msDriver) {
-      touchMatrixStacks();
+    // With no pixel to draw into there is nothing to do.
+    if (viewportHasPixels()) {
+      drawGoldfeather(products, options, statistics, store);
     }
-    // The parity batch size: one bit per tested primitive.
-    const unsigned int stencilBits = stencilBitCount();
-
-    // Invisible passes: depth and stencil only.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDisable(GL_NORMALIZE);
-    if (options.nvidiaHardware) {
-      glEnable(GL_LIGHTING);
-    } else {
-      glDisable(GL_LIGHTING);
-    }
-    // Set once: later candidates are drawn under the GL_LESS that each merge leaves, which
-    // gives the same result, as a candidate hidden behind the saved result cannot win.
-    glDepthFunc(GL_ALWAYS);
-    glDepthMask(GL_TRUE);
-    // Every stencil clear resets all bits.
-    glStencilMask(~0u);
-
-    bool merged = false;
-    for (const CsgProduct& product : products) {
-      if (product.items.size() < 2) {
-        continue;
-      }
-      for (std::size_t i = 0; i < product.items.size(); ++i) {
-        const CsgProductItem& item = product.items[i];
-        const unsigned int convexity = item.primitive ? item.primitive->convexity() : 0;
-        for (unsigned int j = 0; j < convexity; ++j) {
-          if (merged) {
-            store.save();
-            ++statistics.depthReads.value;
-          }
-          if (convexity == 1) {
-            // Candidate pass: the primitive's one surface per pixel into depth.
-            glDisable(GL_STENCIL_TEST);
-            drawCandidate(item);
-          } else {
-            // Candidate pass: only the j-th fragment per pixel (stencil count == j) is written.
-            glEnable(GL_STENCIL_TEST);
-            glStencilOp(GL_INCR, GL_INCR, GL_INCR);
-            glStencilFunc(GL_EQUAL, static_cast<GLint>(j), ~0u);
-            glStencilMask(~0u);
-            drawCandidate(item);
-            // Reset pass: counts back to 0 for the parity bits.
-            glClear(GL_STENCIL_BUFFER_BIT);
-            ++statistics.stencilClears.value;
-          }
-          // Parity passes: the candidate survives inside every other intersected and outside
-          // every other subtracted primitive; elsewhere it goes to the far plane.
-          clipProductByParity(product.items, i, stencilBits, GL_LESS, ~0u, statistics);
-          if (merged) {
-            // Merge pass: the nearer of the saved result and the surviving candidate.
-            store.restore(true);
-            ++statistics.depthWrites.value;
-          }
-          merged = true;
-        }
-      }
-    }
-
-    // Single-primitive pass: their front faces, depth only.
-    glDisable(GL_STENCIL_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    for (const CsgProduct& product : products) {
-      if (product.items.size() == 1) {
-        product.items.front().drawFront();
-      }
-    }
-
-    shadeProducts(products, options);
   }
   glFinish();
   statistics.drawTime.value += stopwatch.ticks();

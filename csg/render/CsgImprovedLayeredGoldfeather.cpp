@@ -64,6 +64,163 @@ void enableLighting(bool enable) {
   }
 }
 
+// The passes, with the attributes pushed and the store made by the caller.
+void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOptions& options,
+                                    CsgStatistics& statistics, CsgZBufferStore& store) {
+  if (options.msDriver) {
+    touchMatrixStacks();
+  }
+  const unsigned int stencilBits = stencilBitCount();
+
+  bool merged = false;
+  std::vector<std::unique_ptr<StencilCopy>> savedStencils;
+  for (const CsgProduct& product : products) {
+    if (product.items.size() < 2) {
+      continue;
+    }
+    // Invisible passes: depth and stencil only.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_NORMALIZE);
+    enableLighting(options.nvidiaHardware);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    if (merged) {
+      store.save();
+      ++statistics.depthReads.value;
+    }
+
+    VekShapes intersected;
+    VekShapes subtracted;
+    splitProduct(product, intersected, subtracted);
+    // Counting passes, under the culling in force: the caller's for the first product,
+    // what the previous product's last layer left for later ones.
+    const unsigned int kA = maxDepthComplexity(intersected);
+    const unsigned int kB = maxDepthComplexity(subtracted);
+    const unsigned int layers = kA + kB;
+    const unsigned int counterBits = bitsToCount(std::max(kA, kB));
+    // Counter bits: at most 8 (counts saturate at 255), so the shift is defined.
+    const GLuint layerMask = (GLuint{1} << counterBits) - 1;
+    statistics.frontDepthComplexity.value += static_cast<int>(kA);
+    statistics.backDepthComplexity.value += static_cast<int>(kB);
+    statistics.depthComplexity.value += static_cast<int>(layers);
+    statistics.stencilKBits.value = counterBits;
+
+    // Phase 1: extract, test and record each layer. Stencil bits:
+    //   below K:      fragment count, then parity bits of the batch being tested;
+    //   K and above:  1 where layer (resultBit - K) of the current group survived.
+    unsigned int resultBit = counterBits;
+    for (unsigned int l = 0; l < layers; ++l) {
+      glStencilMask(layerMask);
+      glClear(GL_STENCIL_BUFFER_BIT);
+      ++statistics.stencilClears.value;
+      // Layer pass: only the fragment arriving at count l (or l - kA) writes its depth.
+      glDepthFunc(GL_ALWAYS);
+      glDepthMask(GL_TRUE);
+      glEnable(GL_CULL_FACE);
+      glEnable(GL_STENCIL_TEST);
+      glStencilOp(GL_INCR, GL_INCR, GL_INCR);
+      glStencilMask(layerMask);
+      if (l < kA) {
+        glCullFace(GL_BACK);
+        glStencilFunc(GL_EQUAL, static_cast<GLint>(l), layerMask);
+        intersected.draw();
+      } else {
+        glCullFace(GL_FRONT);
+        glStencilFunc(GL_EQUAL, static_cast<GLint>(l - kA), layerMask);
+        subtracted.draw();
+      }
+      // Reset pass: counter bits back to 0; the recorded bits stay.
+      glStencilMask(layerMask);
+      glClear(GL_STENCIL_BUFFER_BIT);
+      ++statistics.stencilClears.value;
+      // Parity passes on the counter bits: the layer goes to the far plane where it fails.
+      // Pixels without a fragment of this layer keep an older depth; phase 2 draws nothing
+      // there for this layer, so that does no harm.
+      clipProductByParity(product.items, product.items.size(), counterBits, GL_LEQUAL, layerMask,
+                          statistics);
+      // Record pass: the far quad passes GL_GREATER where the layer kept a depth nearer
+      // than the far plane and sets the layer's bit there; elsewhere it clears the bit.
+      const GLuint m = bitMask(resultBit);
+      glStencilMask(m);
+      glStencilFunc(GL_ALWAYS, static_cast<GLint>(m), m);
+      glStencilOp(GL_ZERO, GL_ZERO, GL_REPLACE);
+      glDepthMask(GL_FALSE);
+      glDepthFunc(GL_GREATER);
+      glDisable(GL_CULL_FACE);
+      fillViewportFar();
+      ++resultBit;
+      if (resultBit == stencilBits && l + 1 < layers) {
+        // Out of result bits: keep them all in memory and start the group again.
+        resultBit = counterBits;
+        savedStencils.push_back(std::make_unique<StencilCopy>());
+        ++statistics.stencilReads.value;
+      }
+    }
+
+    if (merged) {
+      // Restore pass: the earlier products' result replaces the last layer's depth.
+      store.restore(false);
+      ++statistics.depthWrites.value;
+    } else {
+      merged = true;
+      glDepthMask(GL_TRUE);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      ++statistics.depthClears.value;
+    }
+
+    // Phase 2, last layer first, so the saved groups come back off the stack in order.
+    for (unsigned int l = layers; l-- > 0;) {
+      if (resultBit == counterBits) {
+        assert(!savedStencils.empty() &&
+               "renderImprovedLayeredGoldfeather: a group of result bits was not saved");
+        savedStencils.back()->draw();
+        savedStencils.pop_back();
+        ++statistics.stencilWrites.value;
+        resultBit = stencilBits;
+      }
+      --resultBit;
+      glStencilMask(layerMask);
+      glClear(GL_STENCIL_BUFFER_BIT);
+      ++statistics.stencilClears.value;
+      // Shading pass: the l-th fragment, only where layer l survived, lit and depth-tested.
+      glDepthFunc(GL_LESS);
+      glDepthMask(GL_TRUE);
+      glEnable(GL_CULL_FACE);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glEnable(GL_NORMALIZE);
+      glEnable(GL_LIGHTING);
+      glEnable(GL_STENCIL_TEST);
+      glStencilOp(GL_INCR, GL_INCR, GL_INCR);
+      glStencilMask(layerMask);
+      const GLuint m = bitMask(resultBit);
+      if (l < kA) {
+        glCullFace(GL_BACK);
+        glStencilFunc(GL_EQUAL, static_cast<GLint>(m | l), layerMask | m);
+        intersected.draw();
+      } else {
+        glCullFace(GL_FRONT);
+        glStencilFunc(GL_EQUAL, static_cast<GLint>(m | (l - kA)), layerMask | m);
+        subtracted.draw();
+      }
+    }
+    savedStencils.clear();
+  }
+
+  // Single-primitive pass: shaded directly, depth-tested against the other products.
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glEnable(GL_NORMALIZE);
+  glEnable(GL_LIGHTING);
+  for (const CsgProduct& product : products) {
+    if (product.items.size() == 1) {
+      product.items.front().drawFront();
+    }
+  }
+}
+
 }  // namespace
 
 void renderImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOptions& options,
@@ -84,157 +241,9 @@ void renderImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOpti
     const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT |
                                GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_STENCIL_BUFFER_BIT);
     CsgZBufferStore store(options.zBufferCopy);
-    if (options.msDriver) {
-      touchMatrixStacks();
-    }
-    const unsigned int stencilBits = stencilBitCount();
-
-    bool merged = false;
-    std::vector<std::unique_ptr<StencilCopy>> savedStencils;
-    for (const CsgProduct& product : products) {
-      if (product.items.size() < 2) {
-        continue;
-      }
-      // Invisible passes: depth and stencil only.
-      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-      glDisable(GL_NORMALIZE);
-      enableLighting(options.nvidiaHardware);
-      glDepthFunc(GL_ALWAYS);
-      glDepthMask(GL_TRUE);
-      if (merged) {
-        store.save();
-        ++statistics.depthReads.value;
-      }
-
-      VekShapes intersected;
-      VekShapes subtracted;
-      splitProduct(product, intersected, subtracted);
-      // Counting passes, under the culling in force: the caller's for the first product,
-      // what the previous product's last layer left for later ones.
-      const unsigned int kA = maxDepthComplexity(intersected);
-      const unsigned int kB = maxDepthComplexity(subtracted);
-      const unsigned int layers = kA + kB;
-      const unsigned int counterBits = bitsToCount(std::max(kA, kB));
-      // Counter bits: at most 8 (counts saturate at 255), so the shift is defined.
-      const GLuint layerMask = (GLuint{1} << counterBits) - 1;
-      statistics.frontDepthComplexity.value += static_cast<int>(kA);
-      statistics.backDepthComplexity.value += static_cast<int>(kB);
-      statistics.depthComplexity.value += static_cast<int>(layers);
-      statistics.stencilKBits.value = counterBits;
-
-      // Phase 1: extract, test and record each layer. Stencil bits:
-      //   below K:      fragment count, then parity bits of the batch being tested;
-      //   K and above:  1 where layer (resultBit - K) of the current group survived.
-      unsigned int resultBit = counterBits;
-      for (unsigned int l = 0; l < layers; ++l) {
-        glStencilMask(layerMask);
-        glClear(GL_STENCIL_BUFFER_BIT);
-        ++statistics.stencilClears.value;
-        // Layer pass: only the fragment arriving at count l (or l - kA) writes its depth.
-        glDepthFunc(GL_ALWAYS);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_STENCIL_TEST);
-        glStencilOp(GL_INCR, GL_INCR, GL_INCR);
-        glStencilMask(layerMask);
-        if (l < kA) {
-          glCullFace(GL_BACK);
-          glStencilFunc(GL_EQUAL, static_cast<GLint>(l), layerMask);
-          intersected.draw();
-        } else {
-          glCullFace(GL_FRONT);
-          glStencilFunc(GL_EQUAL, static_cast<GLint>(l - kA), layerMask);
-          subtracted.draw();
-        }
-        // Reset pass: counter bits back to 0; the recorded bits stay.
-        glStencilMask(layerMask);
-        glClear(GL_STENCIL_BUFFER_BIT);
-        ++statistics.stencilClears.value;
-        // Parity passes on the counter bits: the layer goes to the far plane where it fails.
-        // Pixels without a fragment of this layer keep an older depth; phase 2 draws nothing
-        // there for this layer, so that does no harm.
-        clipProductByParity(product.items, product.items.size(), counterBits, GL_LEQUAL, layerMask,
-                            statistics);
-        // Record pass: the far quad passes GL_GREATER where the layer kept a depth nearer
-        // than the far plane and sets the layer's bit there; elsewhere it clears the bit.
-        const GLuint m = bitMask(resultBit);
-        glStencilMask(m);
-        glStencilFunc(GL_ALWAYS, static_cast<GLint>(m), m);
-        glStencilOp(GL_ZERO, GL_ZERO, GL_REPLACE);
-        glDepthMask(GL_FALSE);
-        glDepthFunc(GL_GREATER);
-        glDisable(GL_CULL_FACE);
-        fillViewportFar();
-        ++resultBit;
-        if (resultBit == stencilBits && l + 1 < layers) {
-          // Out of result bits: keep them all in memory and start the group again.
-          resultBit = counterBits;
-          savedStencils.push_back(std::make_unique<StencilCopy>());
-          ++statistics.stencilReads.value;
-        }
-      }
-
-      if (merged) {
-        // Restore pass: the earlier products' result replaces the last layer's depth.
-        store.restore(false);
-        ++statistics.depthWrites.value;
-      } else {
-        merged = true;
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        ++statistics.depthClears.value;
-      }
-
-      // Phase 2, last layer first, so the saved groups come back off the stack in order.
-      for (unsigned int l = layers; l-- > 0;) {
-        if (resultBit == counterBits) {
-          assert(!savedStencils.empty() &&
-                 "renderImprovedLayeredGoldfeather: a group of result bits was not saved");
-          savedStencils.back()->draw();
-          savedStencils.pop_back();
-          ++statistics.stencilWrites.value;
-          resultBit = stencilBits;
-        }
-        --resultBit;
-        glStencilMask(layerMask);
-        glClear(GL_STENCIL_BUFFER_BIT);
-        ++statistics.stencilClears.value;
-        // Shading pass: the l-th fragment, only where layer l survived, lit and depth-tested.
-        glDepthFunc(GL_LESS);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_CULL_FACE);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glEnable(GL_NORMALIZE);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_STENCIL_TEST);
-        glStencilOp(GL_INCR, GL_INCR, GL_INCR);
-        glStencilMask(layerMask);
-        const GLuint m = bitMask(resultBit);
-        if (l < kA) {
-          glCullFace(GL_BACK);
-          glStencilFunc(GL_EQUAL, static_cast<GLint>(m | l), layerMask | m);
-          intersected.draw();
-        } else {
-          glCullFace(GL_FRONT);
-          glStencilFunc(GL_EQUAL, static_cast<GLint>(m | (l - kA)), layerMask | m);
-          subtracted.draw();
-        }
-      }
-      savedStencils.clear();
-    }
-
-    // Single-primitive pass: shaded directly, depth-tested against the other products.
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_LIGHTING);
-    for (const CsgProduct& product : products) {
-      if (product.items.size() == 1) {
-        product.items.front().drawFront();
-      }
+    // With no pixel to draw into there is nothing to do.
+    if (viewportHasPixels()) {
+      drawImprovedLayeredGoldfeather(products, options, statistics, store);
     }
   }
   glFinish();

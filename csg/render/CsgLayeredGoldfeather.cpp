@@ -23,6 +23,104 @@
 #include "toolkit/shapes/VekShapes.h"
 #include "toolkit/shapes/VekStopwatch.h"
 
+namespace {
+
+// The passes, with the attributes pushed and the store made by the caller.
+void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& options,
+                            CsgStatistics& statistics, CsgZBufferStore& store) {
+  if (options.msDriver) {
+    touchMatrixStacks();
+  }
+  // The parity batch size: one bit per tested primitive.
+  const unsigned int stencilBits = stencilBitCount();
+
+  // Invisible passes: depth and stencil only.
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDisable(GL_NORMALIZE);
+  if (options.nvidiaHardware) {
+    glEnable(GL_LIGHTING);
+  } else {
+    glDisable(GL_LIGHTING);
+  }
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  // Every stencil clear resets all bits.
+  glStencilMask(~0u);
+
+  bool merged = false;
+  for (const CsgProduct& product : products) {
+    if (product.items.size() < 2) {
+      continue;
+    }
+    VekShapes intersected;
+    VekShapes subtracted;
+    splitProduct(product, intersected, subtracted);
+    // Counting passes, under the culling in force: the caller's for the first product,
+    // what the previous product's last layer left for later ones.
+    const unsigned int kA = maxDepthComplexity(intersected);
+    const unsigned int kB = maxDepthComplexity(subtracted);
+    statistics.frontDepthComplexity.value += static_cast<int>(kA);
+    statistics.backDepthComplexity.value += static_cast<int>(kB);
+    statistics.depthComplexity.value += static_cast<int>(kA + kB);
+
+    for (unsigned int l = 0; l < kA + kB; ++l) {
+      if (merged) {
+        store.save();
+        ++statistics.depthReads.value;
+      }
+      glClear(GL_STENCIL_BUFFER_BIT);
+      ++statistics.stencilClears.value;
+      // Layer pass: every fragment counts, and only the one arriving at count l (or l - kA)
+      // writes its depth: the l-th intersected front face or the (l - kA)-th subtracted back
+      // face per pixel. Pixels with fewer fragments keep their depth.
+      glDepthFunc(GL_ALWAYS);
+      glDepthMask(GL_TRUE);
+      glEnable(GL_CULL_FACE);
+      glEnable(GL_STENCIL_TEST);
+      glStencilOp(GL_INCR, GL_INCR, GL_INCR);
+      glStencilMask(~0u);
+      if (l < kA) {
+        glCullFace(GL_BACK);
+        glStencilFunc(GL_EQUAL, static_cast<GLint>(l), ~0u);
+        intersected.draw();
+      } else {
+        glCullFace(GL_FRONT);
+        glStencilFunc(GL_EQUAL, static_cast<GLint>(l - kA), ~0u);
+        subtracted.draw();
+      }
+      // Reset pass: counts back to 0 for the parity bits.
+      glClear(GL_STENCIL_BUFFER_BIT);
+      ++statistics.stencilClears.value;
+      // Parity passes against every item, the layer's own included: with GL_LEQUAL a face
+      // at the stored depth counts as in front, so the layer's primitive tests inside when
+      // intersected (its front face flips the bit) and outside when subtracted (both do).
+      clipProductByParity(product.items, product.items.size(), stencilBits, GL_LEQUAL, ~0u,
+                          statistics);
+      if (merged) {
+        // Merge pass: the nearer of the saved result and the surviving layer.
+        store.restore(true);
+        ++statistics.depthWrites.value;
+      }
+      merged = true;
+    }
+  }
+
+  // Single-primitive pass: their front faces, depth only.
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  for (const CsgProduct& product : products) {
+    if (product.items.size() == 1) {
+      product.items.front().drawFront();
+    }
+  }
+
+  shadeProducts(products, options);
+}
+
+}  // namespace
+
 void renderLayeredGoldfeather(const CsgProducts& products, const CsgOptions& options,
                               CsgStatistics& statistics) {
   const VekStopwatch stopwatch;
@@ -37,95 +135,10 @@ void renderLayeredGoldfeather(const CsgProducts& products, const CsgOptions& opt
     const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT |
                                GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_STENCIL_BUFFER_BIT);
     CsgZBufferStore store(options.zBufferCopy);
-    if (options.msDriver) {
-      touchMatrixStacks();
+    // With no pixel to draw into there is nothing to do.
+    if (viewportHasPixels()) {
+      drawLayeredGoldfeather(products, options, statistics, store);
     }
-    // The parity batch size: one bit per tested primitive.
-    const unsigned int stencilBits = stencilBitCount();
-
-    // Invisible passes: depth and stencil only.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDisable(GL_NORMALIZE);
-    if (options.nvidiaHardware) {
-      glEnable(GL_LIGHTING);
-    } else {
-      glDisable(GL_LIGHTING);
-    }
-    glDepthFunc(GL_ALWAYS);
-    glDepthMask(GL_TRUE);
-    // Every stencil clear resets all bits.
-    glStencilMask(~0u);
-
-    bool merged = false;
-    for (const CsgProduct& product : products) {
-      if (product.items.size() < 2) {
-        continue;
-      }
-      VekShapes intersected;
-      VekShapes subtracted;
-      splitProduct(product, intersected, subtracted);
-      // Counting passes, under the culling in force: the caller's for the first product,
-      // what the previous product's last layer left for later ones.
-      const unsigned int kA = maxDepthComplexity(intersected);
-      const unsigned int kB = maxDepthComplexity(subtracted);
-      statistics.frontDepthComplexity.value += static_cast<int>(kA);
-      statistics.backDepthComplexity.value += static_cast<int>(kB);
-      statistics.depthComplexity.value += static_cast<int>(kA + kB);
-
-      for (unsigned int l = 0; l < kA + kB; ++l) {
-        if (merged) {
-          store.save();
-          ++statistics.depthReads.value;
-        }
-        glClear(GL_STENCIL_BUFFER_BIT);
-        ++statistics.stencilClears.value;
-        // Layer pass: every fragment counts, and only the one arriving at count l (or l - kA)
-        // writes its depth: the l-th intersected front face or the (l - kA)-th subtracted back
-        // face per pixel. Pixels with fewer fragments keep their depth.
-        glDepthFunc(GL_ALWAYS);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_STENCIL_TEST);
-        glStencilOp(GL_INCR, GL_INCR, GL_INCR);
-        glStencilMask(~0u);
-        if (l < kA) {
-          glCullFace(GL_BACK);
-          glStencilFunc(GL_EQUAL, static_cast<GLint>(l), ~0u);
-          intersected.draw();
-        } else {
-          glCullFace(GL_FRONT);
-          glStencilFunc(GL_EQUAL, static_cast<GLint>(l - kA), ~0u);
-          subtracted.draw();
-        }
-        // Reset pass: counts back to 0 for the parity bits.
-        glClear(GL_STENCIL_BUFFER_BIT);
-        ++statistics.stencilClears.value;
-        // Parity passes against every item, the layer's own included: with GL_LEQUAL a face
-        // at the stored depth counts as in front, so the layer's primitive tests inside when
-        // intersected (its front face flips the bit) and outside when subtracted (both do).
-        clipProductByParity(product.items, product.items.size(), stencilBits, GL_LEQUAL, ~0u,
-                            statistics);
-        if (merged) {
-          // Merge pass: the nearer of the saved result and the surviving layer.
-          store.restore(true);
-          ++statistics.depthWrites.value;
-        }
-        merged = true;
-      }
-    }
-
-    // Single-primitive pass: their front faces, depth only.
-    glDisable(GL_STENCIL_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    for (const CsgProduct& product : products) {
-      if (product.items.size() == 1) {
-        product.items.front().drawFront();
-      }
-    }
-
-    shadeProducts(products, options);
   }
   glFinish();
   statistics.drawTime.value += stopwatch.ticks();

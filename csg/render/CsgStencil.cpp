@@ -43,6 +43,11 @@ unsigned int stencilBitCount() {
   return bits > 0 ? static_cast<unsigned int>(bits) : 0;
 }
 
+bool viewportHasPixels() {
+  const VekViewport viewport(true);
+  return viewport.width > 0 && viewport.height > 0;
+}
+
 void splitProduct(const CsgProduct& product, VekShapes& intersected, VekShapes& subtracted) {
   for (const CsgProductItem& item : product.items) {
     (item.intersected ? intersected : subtracted).push_back(item.primitive);
@@ -71,15 +76,19 @@ std::size_t stencilHistogram(CsgStencilHistogram& histogram) {
   const std::size_t pixels = viewport.width > 0 && viewport.height > 0
                                  ? static_cast<std::size_t>(viewport.width) * viewport.height
                                  : 0;
-  // Kept between calls: the renderers read the stencil buffer every frame, and a fresh
-  // buffer of the whole viewport each time costs more than the count. Zero-filled, so a
-  // context without a stencil buffer (where the read fails) counts every pixel as 0.
-  static std::vector<unsigned char> bytes;
-  bytes.assign(pixels, 0);
   histogram.fill(0);
   if (pixels == 0) {
     return 0;
   }
+  if (stencilBitCount() == 0) {
+    // Reading a stencil buffer that does not exist is a GL error; every count is 0.
+    histogram[0] = static_cast<std::uint32_t>(pixels);
+    return pixels;
+  }
+  // Kept between calls: the renderers read the stencil buffer every frame, and a fresh
+  // buffer of the whole viewport each time costs more than the count.
+  static std::vector<unsigned char> bytes;
+  bytes.resize(pixels);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(viewport.x, viewport.y, viewport.width, viewport.height, GL_STENCIL_INDEX,
                GL_UNSIGNED_BYTE, bytes.data());

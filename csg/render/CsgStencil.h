@@ -22,6 +22,9 @@ class VekShapes;
 
 // GL_STENCIL_BITS of the current context (0 when it has no stencil buffer).
 unsigned int stencilBitCount();
+// Whether the current viewport covers at least one pixel. The renderers draw nothing into
+// an empty one: their full-viewport quads would need an empty (invalid) projection.
+bool viewportHasPixels();
 
 // Fills the two containers with the primitives of the product's intersected and of its
 // subtracted items, in product order (shared, not copied).
@@ -33,7 +36,8 @@ void splitProduct(const CsgProduct& product, VekShapes& intersected, VekShapes& 
 // buffer's contents.
 void countDepthComplexity(VekShape& shape);
 // Reads the stencil buffer of the current viewport into the histogram; returns the number
-// of pixels read. Leaves the pack alignment at 1.
+// of pixels read. Leaves the pack alignment at 1. Without a stencil buffer every pixel
+// counts as 0.
 std::size_t stencilHistogram(CsgStencilHistogram& histogram);
 // countDepthComplexity, then the largest count over the viewport (0 when nothing covers it).
 std::uint8_t maxDepthComplexity(VekShape& shape);

@@ -1,0 +1,396 @@
+// The Goldfeather family (Goldfeather, Layered and Improved Layered Goldfeather): simple
+// images, the statistics each counts, and inputs that must not crash them. Exact images of
+// every algorithm are compared with a CPU reference elsewhere.
+#include <GL/gl.h>
+#include <GL/glut.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "csg/render/CsgRender.h"
+#include "csg/render/CsgStencil.h"
+#include "tests/csg/render/CsgTestView.h"
+#include "tests/support/GLTestSupport.h"
+#include "tests/toolkit/framebuffer/PixelExpect.h"
+#include "toolkit/math/Matrix.h"
+#include "toolkit/shapes/GlutSphere.h"
+
+namespace {
+
+using csgview::kSize;
+using Renderer = void (*)(const CsgProducts&, const CsgOptions&, CsgStatistics&);
+
+struct NamedRenderer {
+  const char* name;
+  Renderer render;
+};
+
+void PrintTo(const NamedRenderer& renderer, std::ostream* out) {
+  *out << renderer.name;
+}
+
+const NamedRenderer kRenderers[] = {
+    {"Goldfeather", renderGoldfeather},
+    {"LayeredGoldfeather", renderLayeredGoldfeather},
+    {"ImprovedLayeredGoldfeather", renderImprovedLayeredGoldfeather}};
+
+// llvmpipe's depth copies move values by up to four 24-bit steps over a save and a
+// restore (see the depth store's tests); memory mode by one and a half.
+constexpr double kCopyTolerance = 4.5 * pixelexpect::kDepthStep;
+
+ReferenceCountPtr<VekShape> sphere(const std::string& name, double x, double y, double z,
+                                   double radius) {
+  ReferenceCountPtr<VekShape> shape(new GlutSphere(true, radius, 24, 24));
+  shape->setName(name);
+  shape->setTransformation(matrixTranslate(Vector(x, y, z)));
+  return shape;
+}
+
+// A product of the shapes, each intersected (true) or subtracted (false).
+CsgProduct product(const std::vector<std::pair<ReferenceCountPtr<VekShape>, bool>>& items) {
+  CsgProduct result;
+  for (const auto& [shape, intersected] : items) result.items.emplace_back(shape, intersected);
+  return result;
+}
+
+// The depth of the shape's front faces drawn alone into the image part of the window, as
+// the renderers' reference.
+std::vector<float> depthOfAlone(VekShape& shape, int width) {
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glPushAttrib(GL_VIEWPORT_BIT | GL_COLOR_BUFFER_BIT);
+  glViewport(0, 0, width, kSize);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  shape.draw();
+  glPopAttrib();
+  std::vector<float> depth = gltest::readDepth(0, 0, width, kSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  return depth;
+}
+
+std::vector<GLint> viewportNow() {
+  std::vector<GLint> viewport(4);
+  glGetIntegerv(GL_VIEWPORT, viewport.data());
+  return viewport;
+}
+
+// Parameters: the renderer and the depth store's copy mode.
+class CsgGoldfeatherFamilyGLTest
+    : public ::testing::TestWithParam<std::tuple<NamedRenderer, bool>> {
+ protected:
+  void SetUp() override {
+    csgview::setUpView();
+    glEnable(GL_CULL_FACE);
+    options_.zBufferCopy = std::get<1>(GetParam());
+  }
+
+  // Renders, and checks the state the renderer must leave: the viewport and the tests as
+  // they were, colour and depth writes on.
+  void render(const CsgProducts& products) {
+    const std::vector<GLint> viewport = viewportNow();
+    std::get<0>(GetParam()).render(products, options_, statistics_);
+    EXPECT_EQ(viewportNow(), viewport);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    GLint depthFunc = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    EXPECT_EQ(depthFunc, GL_LESS);
+  }
+
+  // The image is drawn into the left half in copy mode; the right half holds saved depth.
+  int imageWidth() const { return options_.zBufferCopy ? kSize / 2 : kSize; }
+  std::vector<float> imageDepth() const { return gltest::readDepth(0, 0, imageWidth(), kSize); }
+  double tolerance() const {
+    return options_.zBufferCopy ? kCopyTolerance : pixelexpect::kMemoryTolerance;
+  }
+
+  CsgOptions options_;
+  CsgStatistics statistics_;
+};
+
+TEST_P(CsgGoldfeatherFamilyGLTest, SubtractingAShapeOutsideLeavesTheShape) {
+  const ReferenceCountPtr<VekShape> a = sphere("A", -0.4, 0, 0, 1.2);
+  const ReferenceCountPtr<VekShape> b = sphere("B", 1.5, 1.2, 0, 0.3);
+  const std::vector<float> expected = depthOfAlone(*a, imageWidth());
+  CsgProducts products;
+  products.push_back(product({{a, true}, {b, false}}));
+  render(products);
+  EXPECT_TRUE(pixelexpect::depthMatches(imageDepth(), expected, imageWidth(), kSize, tolerance()));
+}
+
+TEST_P(CsgGoldfeatherFamilyGLTest, SubtractingAShapeAroundRemovesTheProduct) {
+  glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const std::vector<unsigned char> background = gltest::readRGB(0, 0, kSize, kSize);
+  CsgProducts products;
+  products.push_back(
+      product({{sphere("A", 0, 0, 0, 0.8), true}, {sphere("B", 0, 0, 0, 1.5), false}}));
+  render(products);
+  const std::vector<float> far(kSize * kSize, 1.0f);
+  EXPECT_TRUE(
+      pixelexpect::depthMatches(gltest::readDepth(0, 0, kSize, kSize), far, kSize, kSize, 0.0));
+  EXPECT_TRUE(
+      pixelexpect::rgbMatches(gltest::readRGB(0, 0, kSize, kSize), background, kSize, kSize));
+}
+
+// Ten items: more than the eight stencil bits hold, so every parity test takes two batches.
+// A is intersected with larger spheres around it (expected inside, so a bit lost beyond the
+// stencil buffer would clip everything) and has small spheres outside it subtracted.
+TEST_P(CsgGoldfeatherFamilyGLTest, ManyItemsTakeSeveralParityBatches) {
+  const ReferenceCountPtr<VekShape> a = sphere("A", 0, 0, 0, 1.0);
+  const std::vector<float> expected = depthOfAlone(*a, imageWidth());
+  CsgProduct many = product({{a, true}});
+  for (int i = 0; i < 9; ++i) {
+    const std::string name = "S" + std::to_string(i);
+    if (i % 2 == 0) {
+      many.items.emplace_back(sphere(name, 0, 0, 0, 1.5 + 0.05 * i), true);
+    } else {
+      many.items.emplace_back(sphere(name, -1.8 + 0.4 * i, -1.8, 0, 0.15), false);
+    }
+  }
+  CsgProducts products;
+  products.push_back(many);
+  render(products);
+  EXPECT_TRUE(pixelexpect::depthMatches(imageDepth(), expected, imageWidth(), kSize, tolerance()));
+}
+
+// A single primitive first, then a product of two: both show, and the lens of the
+// intersection only where both spheres are.
+TEST_P(CsgGoldfeatherFamilyGLTest, SinglePrimitivesAndProductsShowTogether) {
+  CsgProducts products;
+  products.push_back(product({{sphere("C", -1.2, 1.2, 0, 0.5), true}}));
+  products.push_back(
+      product({{sphere("A", 0.3, -0.5, 0, 0.8), true}, {sphere("B", 1.1, -0.5, 0, 0.8), true}}));
+  products.push_back(CsgProduct());  // no items: skipped
+  render(products);
+  const std::vector<float> depth = gltest::readDepth(0, 0, kSize, kSize);
+  const double scale = options_.zBufferCopy ? 0.5 : 1.0;  // copy mode squeezes x into half
+  auto at = [&](double x, double y) { return depth[csgview::pixelAt((x + 2) * scale - 2, y)]; };
+  EXPECT_LT(at(-1.2, 1.2), 1.0f);
+  EXPECT_LT(at(0.7, -0.5), 1.0f);
+  EXPECT_EQ(at(-0.3, -0.5), 1.0f);  // in A only
+  EXPECT_EQ(at(1.7, -0.5), 1.0f);   // in B only
+}
+
+TEST_P(CsgGoldfeatherFamilyGLTest, DegenerateInputsDrawNothing) {
+  const std::vector<float> far(kSize * kSize, 1.0f);
+  render(CsgProducts());
+  CsgProducts empty;
+  empty.push_back(CsgProduct());
+  render(empty);
+  EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(0, 0, kSize, kSize), far, kSize, kSize,
+                                        0.0, "empty"));
+  EXPECT_TRUE(statistics_.drawTime.active);
+
+  // A viewport without pixels: nothing to draw, read or merge into.
+  CsgProducts products;
+  products.push_back(
+      product({{sphere("A", 0, 0, 0, 1.0), true}, {sphere("B", 0.5, 0, 0, 0.5), false}}));
+  products.push_back(product({{sphere("C", 1, 1, 0, 0.5), true}}));
+  glViewport(0, 0, 0, 0);
+  render(products);
+  glViewport(0, 0, kSize, kSize);
+  EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(0, 0, kSize, kSize), far, kSize, kSize,
+                                        0.0, "zeroArea"));
+}
+
+std::string familyName(
+    const ::testing::TestParamInfo<CsgGoldfeatherFamilyGLTest::ParamType>& info) {
+  return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Copy" : "Memory");
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, CsgGoldfeatherFamilyGLTest,
+                         ::testing::Combine(::testing::ValuesIn(kRenderers), ::testing::Bool()),
+                         familyName);
+
+class CsgGoldfeatherStatisticsGLTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    csgview::setUpView();
+    glEnable(GL_CULL_FACE);
+  }
+
+  void clear() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); }
+
+  CsgOptions options_;
+};
+
+// Goldfeather: one save and merge per candidate layer after the first, one stencil clear
+// per parity batch and one more per layer of a primitive of convexity above 1.
+TEST_F(CsgGoldfeatherStatisticsGLTest, GoldfeatherCountsCandidateLayers) {
+  const ReferenceCountPtr<VekShape> d = sphere("D", 0.8, 0.8, 0, 0.6);
+  CsgProducts products;
+  products.push_back(
+      product({{sphere("A", -1, -1, 0, 0.8), true}, {sphere("B", -0.5, -1, 0, 0.5), false}}));
+  products.push_back(product(
+      {{sphere("C", 1, 1, 0, 0.8), true}, {d, true}, {sphere("E", 1.2, 1, 0, 0.4), false}}));
+  CsgStatistics statistics;
+  renderGoldfeather(products, options_, statistics);
+  EXPECT_EQ(statistics.depthReads.value, 4u);
+  EXPECT_EQ(statistics.depthWrites.value, 4u);
+  EXPECT_EQ(statistics.stencilClears.value, 5u);
+  EXPECT_TRUE(statistics.depthReads.active && statistics.depthWrites.active &&
+              statistics.stencilClears.active && statistics.drawTime.active);
+  EXPECT_FALSE(statistics.depthComplexity.active);
+
+  // D in two layers: one candidate more, each with a clear of its layer counts.
+  d->setConvexity(2);
+  clear();
+  statistics = CsgStatistics();
+  renderGoldfeather(products, options_, statistics);
+  EXPECT_EQ(statistics.depthReads.value, 5u);
+  EXPECT_EQ(statistics.depthWrites.value, 5u);
+  EXPECT_EQ(statistics.stencilClears.value, 6u + 2u);
+  // Convexity 0: D has no candidate but is still tested in the others' passes.
+  d->setConvexity(0);
+  clear();
+  statistics = CsgStatistics();
+  renderGoldfeather(products, options_, statistics);
+  EXPECT_EQ(statistics.depthReads.value, 3u);
+  EXPECT_EQ(statistics.stencilClears.value, 4u);
+}
+
+TEST_F(CsgGoldfeatherStatisticsGLTest, SinglePrimitivesNeedNoSaveMergeOrClear) {
+  CsgProducts products;
+  products.push_back(product({{sphere("A", -1, -1, 0, 0.8), true}}));
+  products.push_back(product({{sphere("B", 1, 1, 0, 0.8), true}}));
+  for (const NamedRenderer& renderer : kRenderers) {
+    SCOPED_TRACE(renderer.name);
+    clear();
+    CsgStatistics statistics;
+    renderer.render(products, options_, statistics);
+    EXPECT_EQ(statistics.depthReads.value, 0u);
+    EXPECT_EQ(statistics.depthWrites.value, 0u);
+    EXPECT_EQ(statistics.stencilClears.value, 0u);
+    EXPECT_EQ(statistics.depthComplexity.value, 0);
+    const std::vector<float> depth = gltest::readDepth(0, 0, kSize, kSize);
+    EXPECT_LT(depth[csgview::pixelAt(-1, -1)], 1.0f);
+    EXPECT_LT(depth[csgview::pixelAt(1, 1)], 1.0f);
+  }
+}
+
+// Layered: kA + kB layers, two stencil clears and one parity batch each, a save and merge
+// for every layer after the first.
+TEST_F(CsgGoldfeatherStatisticsGLTest, LayeredCountsLayersByDepthComplexity) {
+  CsgProducts products;
+  products.push_back(
+      product({{sphere("A", 0, 0, 0, 1.0), true}, {sphere("B", 0.6, 0, 0, 0.6), false}}));
+  CsgStatistics statistics;
+  renderLayeredGoldfeather(products, options_, statistics);
+  EXPECT_EQ(statistics.frontDepthComplexity.value, 1);
+  EXPECT_EQ(statistics.backDepthComplexity.value, 1);
+  EXPECT_EQ(statistics.depthComplexity.value, 2);
+  EXPECT_EQ(statistics.depthReads.value, 1u);
+  EXPECT_EQ(statistics.depthWrites.value, 1u);
+  EXPECT_EQ(statistics.stencilClears.value, 6u);
+  EXPECT_TRUE(statistics.frontDepthComplexity.active && statistics.backDepthComplexity.active &&
+              statistics.depthComplexity.active);
+
+  // A product off screen costs its two counting passes and no layer.
+  CsgProducts away;
+  away.push_back(
+      product({{sphere("A", 5, 5, 0, 0.5), true}, {sphere("B", 5, 5.2, 0, 0.3), false}}));
+  clear();
+  statistics = CsgStatistics();
+  renderLayeredGoldfeather(away, options_, statistics);
+  EXPECT_EQ(statistics.depthComplexity.value, 0);
+  EXPECT_EQ(statistics.stencilClears.value, 0u);
+  EXPECT_EQ(statistics.depthReads.value, 0u);
+}
+
+// Improved: K = 1 for one front and one back layer; the first product clears the depth
+// buffer, a later one saves and restores it once.
+TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedSavesDepthOncePerLaterProduct) {
+  CsgProducts products;
+  products.push_back(
+      product({{sphere("A", -1, -1, 0, 0.8), true}, {sphere("B", -0.5, -1, 0, 0.5), false}}));
+  CsgStatistics statistics;
+  renderImprovedLayeredGoldfeather(products, options_, statistics);
+  EXPECT_EQ(statistics.stencilKBits.value, 1u);
+  EXPECT_EQ(statistics.depthComplexity.value, 2);
+  EXPECT_EQ(statistics.depthClears.value, 1u);
+  EXPECT_EQ(statistics.depthReads.value, 0u);
+  EXPECT_EQ(statistics.depthWrites.value, 0u);
+  EXPECT_EQ(statistics.stencilReads.value, 0u);
+  // Per layer: two clears and two parity batches of one bit in phase 1, one in phase 2.
+  EXPECT_EQ(statistics.stencilClears.value, 2u * 5u);
+
+  products.push_back(
+      product({{sphere("C", 1, 1, 0, 0.8), true}, {sphere("D", 1.5, 1, 0, 0.5), false}}));
+  clear();
+  statistics = CsgStatistics();
+  renderImprovedLayeredGoldfeather(products, options_, statistics);
+  EXPECT_EQ(statistics.depthClears.value, 1u);
+  EXPECT_EQ(statistics.depthReads.value, 1u);
+  EXPECT_EQ(statistics.depthWrites.value, 1u);
+  EXPECT_EQ(statistics.depthComplexity.value, 4);
+  const std::vector<float> depth = gltest::readDepth(0, 0, kSize, kSize);
+  EXPECT_LT(depth[csgview::pixelAt(-1.3, -1)], 1.0f);
+  EXPECT_LT(depth[csgview::pixelAt(0.7, 1)], 1.0f);
+}
+
+// Seven subtracted spheres stacked in depth inside A, and one that dents A's front where it
+// overlaps the stack on screen: kB = 8, so K = 4 counter bits and 4 result bits for 9
+// layers. The stencil buffer is saved twice and drawn back twice, and the depth equals that
+// of Layered Goldfeather, which needs no such saves.
+TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedSavesTheStencilWhenResultBitsRunOut) {
+  CsgProduct stacked = product({{sphere("A", 0, 0, 0, 1.5), true}});
+  for (int i = 0; i < 7; ++i) {
+    stacked.items.emplace_back(sphere("S" + std::to_string(i), 0, 0, -1.2 + 0.35 * i, 0.15), false);
+  }
+  stacked.items.emplace_back(sphere("T", 0.4, 0.3, 1.3, 0.4), false);
+  CsgProducts products;
+  products.push_back(stacked);
+
+  CsgStatistics statistics;
+  renderLayeredGoldfeather(products, options_, statistics);
+  const std::vector<float> layered = gltest::readDepth(0, 0, kSize, kSize);
+  clear();
+  statistics = CsgStatistics();
+  renderImprovedLayeredGoldfeather(products, options_, statistics);
+  EXPECT_EQ(statistics.backDepthComplexity.value, 8);
+  EXPECT_EQ(statistics.stencilKBits.value, 4u);
+  EXPECT_EQ(statistics.stencilReads.value, 2u);
+  EXPECT_EQ(statistics.stencilWrites.value, 2u);
+  EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(0, 0, kSize, kSize), layered, kSize,
+                                        kSize, pixelexpect::kMemoryTolerance));
+}
+
+// A context without a stencil buffer gives wrong images (parity cannot be kept) but must
+// not crash or raise GL errors.
+TEST(CsgGoldfeatherNoStencilGLTest, RenderersRunWithoutStencilBits) {
+  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
+  const int window = glutCreateWindow("tarnel GL test without stencil");
+  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+  if (stencilBitCount() != 0) {
+    glutDestroyWindow(window);
+    GTEST_SKIP() << "no visual without stencil bits";
+  }
+  csgview::setUpView();
+  glEnable(GL_CULL_FACE);
+  CsgProduct many = product({{sphere("A", 0, 0, 0, 1.0), true}});
+  for (int i = 0; i < 40; ++i) {
+    many.items.emplace_back(sphere("S" + std::to_string(i), -1.8 + 0.09 * i, 0.5, 0, 0.3),
+                            i % 3 == 0);
+  }
+  CsgProducts products;
+  products.push_back(many);
+  products.push_back(product({{sphere("C", 1, 1, 0, 0.5), true}}));
+  const CsgOptions options;
+  for (const NamedRenderer& renderer : kRenderers) {
+    SCOPED_TRACE(renderer.name);
+    CsgStatistics statistics;
+    renderer.render(products, options, statistics);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+  EXPECT_EQ(maxDepthComplexity(*products.front().items.front().primitive), 0);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  glutDestroyWindow(window);
+}
+
+}  // namespace
