@@ -1,0 +1,164 @@
+// Every CSG algorithm in every depth-store mode against the CPU reference: for each fixture
+// model the depth buffer a renderer leaves must be the reference's depth image of the tree,
+// pixel by pixel, outside a band along silhouettes and depth jumps.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "csg/render/CsgOptions.h"
+#include "csg/render/CsgRender.h"
+#include "csg/render/CsgShape.h"
+#include "tests/csg/render/CsgDepthExpect.h"
+#include "tests/csg/render/CsgReference.h"
+#include "tests/support/GLTestSupport.h"
+#include "tests/toolkit/framebuffer/PixelExpect.h"
+
+namespace {
+
+// Convex primitives without coinciding faces, each model turned by the standard view.
+struct Fixture {
+  const char* name;
+  const char* model;
+};
+
+const Fixture kFixtures[] = {
+    // A difference, an intersection and a single primitive: three products merged.
+    {"Products",
+     "A = box red scale 0.8 0.8 0.8 rotate 0 0 1 15 translate -0.8 0.6 0\n"
+     "B = sphere green scale 0.6 0.6 0.6 translate -0.4 0.9 0.5\n"
+     "C = sphere blue scale 0.9 0.9 0.9 translate 0.8 0.7 -0.1\n"
+     "D = cylinder yellow scale 0.6 0.6 2 translate 0.9 0.6 -1.1\n"
+     "E = cone orange scale 0.7 0.7 1.2 rotate 1 0 0 -90 translate 0.1 -0.6 0\n"
+     "Tree = (((A-B)+(C.D))+E)\n"},
+    // A cylinder bored through an intersection, and a sphere cut from its corner.
+    {"SubtractionsThroughAnIntersection",
+     "A = box red scale 1.1 1.1 1.1 rotate 1 1 0 20\n"
+     "B = sphere green scale 1.45 1.45 1.45\n"
+     "C = cylinder blue scale 0.45 0.45 4 translate 0.3 -0.2 -2\n"
+     "D = sphere yellow scale 0.5 0.5 0.5 translate -0.7 0.6 0.9\n"
+     "Tree = (((A.B)-C)-D)\n"},
+    // A box minus a sphere that is itself bored by a cylinder: the bore stays solid.
+    {"NestedHoles",
+     "A = box red scale 1.2 1.2 1.2\n"
+     "B = sphere green translate 0.3 0.2 0.9\n"
+     "C = cylinder blue scale 0.5 0.5 3 translate 0.35 0.25 -1.5\n"
+     "Tree = (A-(B-C))\n"},
+    // Six spheres on a circle, each overlapping only its two neighbours, cut from a sphere.
+    {"RingOfHoles",
+     "A = sphere red scale 1.5 1.5 1.5\n"
+     "B1 = sphere green scale 0.55 0.55 0.55 translate 1 0 0.7\n"
+     "B2 = sphere green scale 0.55 0.55 0.55 translate 0.5 0.866 0.7\n"
+     "B3 = sphere green scale 0.55 0.55 0.55 translate -0.5 0.866 0.7\n"
+     "B4 = sphere green scale 0.55 0.55 0.55 translate -1 0 0.7\n"
+     "B5 = sphere green scale 0.55 0.55 0.55 translate -0.5 -0.866 0.7\n"
+     "B6 = sphere green scale 0.55 0.55 0.55 translate 0.5 -0.866 0.7\n"
+     "Tree = ((((((A-B1)-B2)-B3)-B4)-B5)-B6)\n"},
+    // An octahedron mesh (written by hand, faces outwards) cut by a box and a sphere.
+    {"Mesh",
+     "T = mesh 8\n"
+     "1 0 0 0 0 0  0 1 0 0 0 0  0 0 1 0 0 0\n"
+     "0 1 0 0 0 0  -1 0 0 0 0 0  0 0 1 0 0 0\n"
+     "0 -1 0 0 0 0  1 0 0 0 0 0  0 0 1 0 0 0\n"
+     "-1 0 0 0 0 0  0 -1 0 0 0 0  0 0 1 0 0 0\n"
+     "0 1 0 0 0 0  1 0 0 0 0 0  0 0 -1 0 0 0\n"
+     "-1 0 0 0 0 0  0 1 0 0 0 0  0 0 -1 0 0 0\n"
+     "1 0 0 0 0 0  0 -1 0 0 0 0  0 0 -1 0 0 0\n"
+     "0 -1 0 0 0 0  -1 0 0 0 0 0  0 0 -1 0 0 0\n"
+     "0 orange scale 1.5 1.5 1.5\n"
+     "A = box red scale 0.9 0.9 0.9 rotate 0 1 1 30\n"
+     "S = sphere green scale 0.6 0.6 0.6 translate 0.4 0.3 0.8\n"
+     "Tree = ((T.A)-S)\n"},
+};
+
+using Renderer = void (*)(const CsgProducts&, const CsgOptions&, CsgStatistics&);
+
+// One algorithm with the options that choose its variant.
+struct Case {
+  const char* name;
+  Renderer render;
+  bool zBufferCopy;
+  bool overlapGraph;
+  bool sampleDepthComplexity;
+};
+
+const Case kCases[] = {
+    {"Goldfeather", renderGoldfeather, false, true, true},
+    {"GoldfeatherCopy", renderGoldfeather, true, true, true},
+    {"Layered", renderLayeredGoldfeather, false, true, true},
+    {"LayeredCopy", renderLayeredGoldfeather, true, true, true},
+    {"ImprovedLayered", renderImprovedLayeredGoldfeather, false, true, true},
+    {"ImprovedLayeredCopy", renderImprovedLayeredGoldfeather, true, true, true},
+};
+
+// The depth buffer after the algorithms holds saved and merged depth: memory mode draws
+// unsigned ints back (1.5 steps of the 24-bit buffer each time), copy mode passes values
+// through llvmpipe's float path (up to 4.5 steps per save and restore), and the result of
+// the first products goes through one such round trip per later merge.
+constexpr double kTolerance = 2e-6;
+// As in the plain drawing test: larger steps between neighbours are depth jumps.
+constexpr double kJump = 0.02;
+// Every fixture covers far more than this outside its band, even in copy mode's half view.
+constexpr std::size_t kMinCovered = 400;
+
+// The reference image of a fixture's tree in the standard view of the given width.
+const csgreference::Image& referenceImage(const Fixture& fixture, const CsgModel& model,
+                                          int width) {
+  static std::map<std::pair<std::string, int>, csgreference::Image> cache;
+  const auto key = std::make_pair(std::string(fixture.name), width);
+  const auto found = cache.find(key);
+  if (found != cache.end()) return found->second;
+  const csgreference::Reference reference(model.trees.front());
+  EXPECT_TRUE(reference.valid()) << reference.error();
+  return cache[key] = reference.render(csgdepth::standardView(width));
+}
+
+class CsgRenderGLTest : public ::testing::TestWithParam<std::tuple<Fixture, Case>> {};
+
+TEST_P(CsgRenderGLTest, DepthMatchesTheReference) {
+  const Fixture& fixture = std::get<0>(GetParam());
+  const Case& c = std::get<1>(GetParam());
+  CsgShape shape;
+  std::istringstream text(fixture.model);
+  std::ostringstream out, err;
+  ASSERT_TRUE(shape.read(text, out, err)) << err.str();
+  ASSERT_TRUE(shape.select(0));
+
+  CsgOptions options;
+  options.zBufferCopy = c.zBufferCopy;
+  options.overlapGraph = c.overlapGraph;
+  options.sampleDepthComplexity = c.sampleDepthComplexity;
+  CsgStatistics statistics;
+
+  // The frame as the viewer starts it: buffers cleared, depth test on, culling from the
+  // options, the model-view matrix of the model.
+  pixelexpect::resetState();
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  const csgreference::View view = csgdepth::standardView();
+  csgdepth::applyView(view);
+  c.render(shape.products(), options, statistics);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  // Copy mode draws the image into the left half of the viewport, squeezed to its width; the
+  // right half holds the saved depth.
+  const int width = c.zBufferCopy ? view.width / 2 : view.width;
+  const std::vector<float> depth = gltest::readDepth(0, 0, width, view.height);
+  EXPECT_TRUE(csgdepth::depthMatches(depth, referenceImage(fixture, shape, width), kTolerance,
+                                     kJump, kMinCovered));
+}
+
+INSTANTIATE_TEST_SUITE_P(Algorithms, CsgRenderGLTest,
+                         ::testing::Combine(::testing::ValuesIn(kFixtures),
+                                            ::testing::ValuesIn(kCases)),
+                         [](const ::testing::TestParamInfo<std::tuple<Fixture, Case>>& param) {
+                           return std::string(std::get<1>(param.param).name) + "_" +
+                                  std::get<0>(param.param).name;
+                         });
+
+}  // namespace
