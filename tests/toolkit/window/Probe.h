@@ -26,6 +26,10 @@ unsigned long shownPixel(int x, int y);
 
 // Each scenario creates and opens its windows; the probe's main then runs the main loop.
 void lifecycle();
+// Ownership: a window handed over in a unique_ptr, one on the stack, one handed over twice.
+void openUnique();
+void openOnStack();
+void openTwice();
 void twoWindows();
 void windowManagerClose(int windows);
 void idle();

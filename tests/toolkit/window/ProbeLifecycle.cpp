@@ -2,6 +2,8 @@
 #include <GL/glut.h>
 #include <X11/keysym.h>
 
+#include <memory>
+
 #include "tests/toolkit/window/Probe.h"
 #include "toolkit/window/GlutMaster.h"
 #include "toolkit/window/GlutWindow.h"
@@ -116,6 +118,25 @@ void twoWindows() {
 void windowManagerClose(int windows) {
   (new WindowManagerClosedWindow("A", 10))->open();
   if (windows > 1) (new WatchingWindow("B", 200))->open();
+}
+
+void openUnique() {
+  GlutMaster::openWindow(std::make_unique<KeyClosingWindow>("A", 10, XK_q));
+  say("handed over pending=%d", GlutMaster::pending());
+}
+
+void openOnStack() {
+  KeyClosingWindow w("A", 10, XK_q);
+  GlutMaster::openWindow(&w);
+  say("leaving the scope of the window");
+}
+
+void openTwice() {
+  GlutWindow* w = new KeyClosingWindow("A", 10, XK_q);
+  GlutMaster::openWindow(w);
+  say("opened once");
+  GlutMaster::openWindow(std::unique_ptr<GlutWindow>(w));
+  say("opened twice");
 }
 
 }  // namespace probe

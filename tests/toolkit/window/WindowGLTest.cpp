@@ -20,7 +20,9 @@ struct ProbeRun {
 // With a directory, the probe runs there.
 ProbeRun runProbe(const std::string& arguments, const std::string& directory = "") {
   ProbeRun run;
-  const std::string command = (directory.empty() ? "" : "cd '" + directory + "' && ") +
+  // exec: the shell makes way for the probe, so a probe stopped by a signal shows as
+  // such instead of as the shell's exit status and its message.
+  const std::string command = (directory.empty() ? "" : "cd '" + directory + "' && ") + "exec " +
                               WINDOW_PROBE + " " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -43,10 +45,13 @@ struct Scenario {
   const char* name;
   const char* arguments;
   std::vector<std::string> report;
+  // 1 from the dispatcher's last close; -1 for a process stopped by a signal (abort).
+  int status = 1;
 };
 
-// Every scenario ends by closing its last window, so every probe exits with status 1
-// from the dispatcher; any warning GLUT writes to standard error breaks the report.
+// Every scenario but the ownership errors ends by closing its last window, so the probe
+// exits with status 1 from the dispatcher; any warning GLUT writes to standard error
+// breaks the report.
 const Scenario scenarios[] = {
     // onOpen runs from the main loop, after open() returned, with the window current;
     // q closes the window later, from the close step; the last close ends the process.
@@ -54,6 +59,24 @@ const Scenario scenarios[] = {
      "lifecycle",
      {"opened open=1 pending=1", "A onOpen current=1", "A key 113", "A close pending=1",
       "A onClose open=1 current=1", "A destroyed"}},
+    // A window handed over in a unique_ptr lives and dies like one handed over with new.
+    {"OpenUniquePtr",
+     "open-unique",
+     {"handed over pending=1", "A onOpen current=1", "A key 113", "A close pending=1",
+      "A onClose open=1 current=1", "A destroyed"}},
+    // A window on the stack dies at the end of its scope while the dispatcher owns it: the
+    // process stops there with a message, before the dispatcher could delete it again.
+    {"StackWindowStopsLoudly",
+     "open-on-stack",
+     {"leaving the scope of the window", "A destroyed",
+      "GlutWindow \"A\" deleted while the dispatcher owns it: a window handed to "
+      "GlutMaster::openWindow is deleted by the dispatcher after its onClose."},
+     -1},
+    // Handing the dispatcher a window it already owns would make two owners.
+    {"OwnedTwiceStopsLoudly",
+     "open-twice",
+     {"opened once", "GlutMaster::openWindow: window \"A\" is already owned by the dispatcher."},
+     -1},
     // Closing one of two windows destroys its GLUT window and the process goes on.
     {"TwoWindows",
      "two-windows",
@@ -120,10 +143,10 @@ const Scenario scenarios[] = {
 
 class WindowProbeGLTest : public ::testing::TestWithParam<Scenario> {};
 
-TEST_P(WindowProbeGLTest, ReportsAndExitsWithStatusOne) {
+TEST_P(WindowProbeGLTest, ReportsAndExits) {
   const ProbeRun run = runProbe(GetParam().arguments);
   EXPECT_EQ(run.lines, GetParam().report);
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, GetParam().status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, WindowProbeGLTest, ::testing::ValuesIn(scenarios),

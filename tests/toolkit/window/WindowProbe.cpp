@@ -14,6 +14,12 @@ int main(int argc, char** argv) {
   const char* name = argv[1];
   if (std::strcmp(name, "lifecycle") == 0)
     probe::lifecycle();
+  else if (std::strcmp(name, "open-unique") == 0)
+    probe::openUnique();
+  else if (std::strcmp(name, "open-on-stack") == 0)
+    probe::openOnStack();
+  else if (std::strcmp(name, "open-twice") == 0)
+    probe::openTwice();
   else if (std::strcmp(name, "two-windows") == 0)
     probe::twoWindows();
   else if (std::strcmp(name, "wm-close") == 0)
