@@ -11,6 +11,7 @@
 #include "csg/model/CsgNode.h"
 #include "csg/model/CsgOverlapGraph.h"
 #include "csg/render/CsgRender.h"
+#include "csg/render/CsgSequence.h"
 #include "csg/render/CsgStencil.h"
 #include "toolkit/color/VekColorTable.h"
 #include "toolkit/shapes/GlutCube.h"
@@ -100,6 +101,9 @@ void CsgShape::drawSelection() {
     case csgModeImprovedLayeredGoldfeather:
       renderImprovedLayeredGoldfeather(products_, options, statistics);
       break;
+    case csgModeScs:
+      renderSCS(products_, options, statistics);
+      break;
     case csgModeDepthComplexity:
       statistics.depthComplexity.active = true;
       statistics.depthComplexity.value += static_cast<int>(drawDepthComplexity(*current_));
@@ -170,6 +174,17 @@ std::string CsgShape::description() const {
   if (!products_.empty()) {
     text += '\n';
     text += products_.description();
+  }
+  // The sequences the graph strategy gives with full depth complexity: sampling would draw
+  // into the stencil buffer, under whatever view is current, from a text query.
+  CsgOptions sequenceOptions = options;
+  sequenceOptions.sampleDepthComplexity = false;
+  CsgStatistics scratch;
+  for (const CsgProduct& product : products_) {
+    if (product.items.size() > 1) {
+      text += '\n';
+      text += sequenceText(graphSequence(product, sequenceOptions, scratch), product);
+    }
   }
   return text;
 }

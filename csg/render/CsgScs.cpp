@@ -1,0 +1,275 @@
+// Sequenced convex subtraction (SCS).
+//
+// Per product, three passes with colour writes off:
+//   intersection: the nearest surface of the intersected primitives (nI of them) in depth,
+//     2 * nI draws, one depth and stencil clear and one far quad (nI = 1: one draw);
+//   subtraction: that surface pushed back through the subtracted primitives in the order
+//     of the product's subtraction sequence, 2 draws per entry and one stencil clear per
+//     2^stencilBits - 1 entries;
+//   clipping: surface pushed behind the intersection's back reset to far, nI draws, one
+//     stencil clear and one far quad.
+// Products are merged by depth minimum through the depth store (one save and one restore
+// per product after the first), one-item products drawn straight in; a final shading pass
+// colours the result. The sequences may sample depth complexity (one draw of the
+// subtracted primitives and a stencil read per product or overlap component).
+//
+// Leaves the CSG result in the depth buffer, its shading in the colour buffer and the
+// stencil buffer holding the last pass's marks; all other state is restored.
+#include <GL/gl.h>
+
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+
+#include "csg/render/CsgRender.h"
+#include "csg/render/CsgSequence.h"
+#include "csg/render/CsgStencil.h"
+#include "csg/render/CsgZBufferStore.h"
+#include "toolkit/framebuffer/FillViewport.h"
+#include "toolkit/framebuffer/VekGLScope.h"
+#include "toolkit/framebuffer/VekViewport.h"
+#include "toolkit/shapes/VekStopwatch.h"
+
+namespace {
+
+void drawPrimitive(const CsgProductItem& item) {
+  if (item.primitive) item.primitive->draw();
+}
+
+void setLighting(const CsgOptions& options) {
+  if (options.nvidiaHardware) {
+    glEnable(GL_LIGHTING);
+  } else {
+    glDisable(GL_LIGHTING);
+  }
+}
+
+// Largest stencil reference that fits the stencil buffer: 2^bits - 1, all 32 bits for a
+// buffer of 32 or more, 0 for a context without one.
+GLuint stencilMaximum(unsigned int bits) {
+  if (bits == 0) return 0;
+  if (bits >= 32) return ~GLuint{0};
+  return (GLuint{1} << bits) - 1;
+}
+
+// Leaves in the depth buffer the nearest surface of the intersection of the product's
+// intersected primitives, far where they have no common point (for convex primitives).
+void intersectionPass(const CsgProduct& product, const CsgOptions& options,
+                      CsgStatistics& statistics) {
+  GLint intersected = 0;
+  for (const CsgProductItem& item : product.items) {
+    if (item.intersected) ++intersected;
+  }
+  const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT |
+                             GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_SCISSOR_BIT);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(~0u);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_NORMALIZE);
+  setLighting(options);
+  glClearStencil(0);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // The clears stay inside the viewport: with the depth store in copy mode the rest of the
+  // window holds the saved result.
+  const VekViewport viewport(true);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+  if (intersected > 1) {
+    // Farthest-front pass: depth cleared to near, the farthest front face wins.
+    glClearDepth(0.0);
+    glDepthFunc(GL_GREATER);
+    glClear(GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ++statistics.depthClears.value;
+  } else {
+    // Single-primitive pass: its front faces overwrite the depth where they cover.
+    glDepthFunc(GL_ALWAYS);
+    glClear(GL_STENCIL_BUFFER_BIT);
+  }
+  ++statistics.stencilClears.value;
+  glDisable(GL_SCISSOR_TEST);
+  for (const CsgProductItem& item : product.items) {
+    if (item.intersected) drawPrimitive(item);
+  }
+  if (intersected <= 1) return;
+
+  // Inside-count pass: stencil counts the back faces behind the farthest front face;
+  // a count of nI means the point lies inside every intersected primitive.
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_ALWAYS, 0, ~0u);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+  glCullFace(GL_FRONT);
+  glDepthMask(GL_FALSE);
+  for (const CsgProductItem& item : product.items) {
+    if (item.intersected) drawPrimitive(item);
+  }
+  // Outside-reset pass: count != nI -> far depth; every stencil value returns to 0.
+  glStencilFunc(GL_NOTEQUAL, intersected, ~0u);
+  glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  fillViewportFar();
+  statistics.intersections.value += intersected;
+}
+
+// Pushes the surface in the depth buffer back through each subtracted primitive the
+// sequence names, one convex layer per entry. Expects a stencil buffer of zeros.
+//
+// Stencil values, per entry with reference ref (1, 2, ... wrapping to 1 after a clear):
+//   ref       this entry's front face lies at or in front of the surface: the surface is
+//             inside the primitive's span here and moves to its back face if that lies
+//             at or behind it
+//   other     unmarked, or marked by an earlier entry: the surface stays
+void subtractionPass(const CsgProduct& product, const CsgSequence& sequence,
+                     const CsgOptions& options, CsgStatistics& statistics) {
+  const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT |
+                             GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(~0u);
+  glClearStencil(0);
+  glEnable(GL_STENCIL_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_NORMALIZE);
+  if (options.cullFaces) {
+    glEnable(GL_CULL_FACE);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
+  setLighting(options);
+
+  const unsigned int bits = stencilBitCount();
+  statistics.stencilBits.active = true;
+  statistics.stencilBits.value = bits;
+  // Without stencil bits the maximum is 0 and every entry starts with a clear.
+  const GLuint maxRef = stencilMaximum(bits);
+  GLuint ref = 0;
+  for (const std::uint32_t entry : sequence) {
+    assert(entry < product.items.size() && "subtractionPass: entry beyond the product's items");
+    const CsgProductItem& item = product.items[entry];
+    if (ref >= maxRef) {
+      // Wrap pass: every reference is in use, so the marks start again from a clear.
+      glClear(GL_STENCIL_BUFFER_BIT);
+      ++statistics.stencilClears.value;
+      ref = 0;
+    }
+    ++ref;
+    // Mark pass: front faces at or in front of the surface -> stencil = ref.
+    glCullFace(GL_BACK);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glStencilFunc(GL_ALWAYS, static_cast<GLint>(ref), maxRef);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    drawPrimitive(item);
+    // Push pass: where stencil == ref, back faces at or behind the surface become it.
+    glCullFace(GL_FRONT);
+    glDepthFunc(GL_GEQUAL);
+    glDepthMask(GL_TRUE);
+    glStencilFunc(GL_EQUAL, static_cast<GLint>(ref), maxRef);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    drawPrimitive(item);
+  }
+  statistics.subtractions.value += static_cast<int>(sequence.size());
+}
+
+// Resets to far the surface that the subtractions pushed behind the back of an intersected
+// primitive, where the product has no point.
+void clipPass(const CsgProduct& product) {
+  const VekAttribScope scope(GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
+                             GL_POLYGON_BIT);
+  glClearStencil(0);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  // Behind-back pass: a back face of an intersected primitive in front of the surface ->
+  // stencil = 1.
+  glCullFace(GL_FRONT);
+  glEnable(GL_CULL_FACE);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_ALWAYS, 1, ~0u);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  for (const CsgProductItem& item : product.items) {
+    if (item.intersected) drawPrimitive(item);
+  }
+  // Clip pass: stencil == 1 -> far depth.
+  glDisable(GL_CULL_FACE);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  glStencilFunc(GL_EQUAL, 1, 0xFFFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  fillViewportFar();
+}
+
+// Every product through its passes, merged into the result, then the shading pass.
+void drawProducts(const CsgProducts& products, const CsgOptions& options, CsgStatistics& statistics,
+                  CsgZBufferStore& store) {
+  // True once the result so far is in the store, in either of its modes, so every later
+  // product is merged with it.
+  bool saved = false;
+  CsgSequence sequence;
+  std::size_t i = 0;
+  while (i < products.size()) {
+    const CsgProduct& product = products[i];
+    chooseSequence(product, options, sequence, statistics);
+    intersectionPass(product, options, statistics);
+    if (!sequence.empty() && options.scsSubtraction) {
+      subtractionPass(product, sequence, options, statistics);
+      if (options.scsZBufferClip) clipPass(product);
+    }
+    // One-item products need no passes: their front faces join the result directly.
+    for (++i; i < products.size() && products[i].items.size() == 1; ++i) {
+      glDepthFunc(GL_LESS);
+      products[i].items.front().drawFront();
+    }
+    if (saved) {
+      // Merge pass: the saved result and this product, by depth minimum.
+      store.restore(true);
+      ++statistics.depthWrites.value;
+    }
+    if (i < products.size()) {
+      store.save();
+      saved = true;
+      ++statistics.depthReads.value;
+    }
+  }
+  shadeProducts(products, options);
+}
+
+}  // namespace
+
+void renderSCS(const CsgProducts& products, const CsgOptions& options, CsgStatistics& statistics) {
+  const VekStopwatch stopwatch;
+  // The counts of every frame, zero included; stencilBits only once a subtraction pass
+  // has read it.
+  statistics.depthReads.active = true;
+  statistics.depthWrites.active = true;
+  statistics.depthClears.active = true;
+  statistics.stencilClears.active = true;
+  statistics.intersections.active = true;
+  statistics.subtractions.active = true;
+  statistics.drawTime.active = true;
+  {
+    // The stencil group too: the write mask is set for the whole call.
+    const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT |
+                               GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_STENCIL_BUFFER_BIT);
+    CsgZBufferStore store(options.zBufferCopy);
+    if (options.msDriver) touchMatrixStacks();
+    setLighting(options);
+    glDisable(GL_NORMALIZE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(~0u);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // With no pixel to draw into there is nothing to do.
+    if (viewportHasPixels()) drawProducts(products, options, statistics, store);
+  }
+  glFinish();
+  statistics.drawTime.value += stopwatch.ticks();
+}
