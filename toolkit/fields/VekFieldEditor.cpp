@@ -42,8 +42,44 @@ bool changeBool(VekFields::VekFieldBool& field, unsigned char c) {
   }
 }
 
-// Float and double fields share their keys; "*" and "/" scale by 1.25 and 0.8, which undo
-// each other.
+// Int steps wrap around at the ends of the range instead of overflowing.
+int plus(int value, int step) {
+  return static_cast<int>(static_cast<unsigned int>(value) + static_cast<unsigned int>(step));
+}
+
+double plus(double value, double step) {
+  return value + step;
+}
+
+float plus(float value, float step) {
+  return value + step;
+}
+
+// The keys every number field shares: "+" and "-" step, "0" and "1" set, delete resets.
+template <class Field, class Number>
+bool changeNumber(Field& field, Number step, unsigned char c) {
+  switch (c) {
+    case '+':
+      field.value = plus(field.value, step);
+      return true;
+    case '-':
+      field.value = plus(field.value, -step);
+      return true;
+    case '0':
+      field.value = 0;
+      return true;
+    case '1':
+      field.value = 1;
+      return true;
+    case kDelete:
+      return field.reset();
+    default:
+      return false;
+  }
+}
+
+// Float and double fields step by their own step and also scale and negate; "*" and "/"
+// scale by 1.25 and 0.8, which undo each other.
 template <class Field>
 bool changeReal(Field& field, unsigned char c) {
   using Real = std::remove_reference_t<decltype(field.value)>;
@@ -54,52 +90,12 @@ bool changeReal(Field& field, unsigned char c) {
     case '/':
       field.value *= Real(0.8);
       return true;
-    case '+':
-      field.value += field.step;
-      return true;
-    case '-':
-      field.value -= field.step;
-      return true;
-    case '0':
-      field.value = 0;
-      return true;
-    case '1':
-      field.value = 1;
-      return true;
     case 'n':
     case 'r':
       field.value = -field.value;
       return true;
-    case kDelete:
-      return field.reset();
     default:
-      return false;
-  }
-}
-
-// Steps wrap around at the ends of the int range instead of overflowing.
-int addWrapping(int value, unsigned int step) {
-  return static_cast<int>(static_cast<unsigned int>(value) + step);
-}
-
-bool changeInt(VekFields::VekFieldInt& field, unsigned char c) {
-  switch (c) {
-    case '+':
-      field.value = addWrapping(field.value, 1u);
-      return true;
-    case '-':
-      field.value = addWrapping(field.value, ~0u);
-      return true;
-    case '0':
-      field.value = 0;
-      return true;
-    case '1':
-      field.value = 1;
-      return true;
-    case kDelete:
-      return field.reset();
-    default:
-      return false;
+      return changeNumber(field, field.step, c);
   }
 }
 
@@ -186,7 +182,7 @@ bool VekFieldEditor::key(unsigned char c) {
     return changeReal(*floatField, c);
   }
   if (auto* intField = dynamic_cast<VekFields::VekFieldInt*>(field)) {
-    return changeInt(*intField, c);
+    return changeNumber(*intField, 1, c);
   }
   if (auto* enumField = dynamic_cast<VekFields::VekFieldEnum*>(field)) {
     return changeEnum(*enumField, c);
