@@ -1,0 +1,152 @@
+// The CSG shape object without drawing: selection, description, settings group and outputs.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "csg/render/CsgShape.h"
+
+namespace {
+
+// Two trees (T = 2) and three primitives (P = 3): indices 0 and 1 pick trees, 2 to 4
+// primitives.
+const char* const kModel =
+    "A = sphere red\n"
+    "B = box green translate 0.5 0 0\n"
+    "C = sphere blue translate 3 0 0\n"
+    "Tree = (A-B)\n"
+    "Tree = ((A+B)-C)\n";
+
+class CsgShapeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::istringstream in(kModel);
+    std::ostringstream out, err;
+    ASSERT_TRUE(shape_.read(in, out, err)) << err.str();
+  }
+
+  CsgShape shape_;
+};
+
+TEST(CsgShapeDefaultsTest, StartsSolidWithoutSelection) {
+  CsgShape shape;
+  EXPECT_TRUE(shape.solid());
+  EXPECT_EQ(shape.mode, csgModePreview);
+  EXPECT_FALSE(shape.current());
+  EXPECT_EQ(shape.productCount(), 0);
+  EXPECT_EQ(shape.description(), "");
+  EXPECT_TRUE(shape.transform.isIdentity());
+  EXPECT_FALSE(shape.select(0));  // an empty model has nothing to select
+
+  const CsgOptions options;
+  EXPECT_FALSE(options.zBufferCopy);
+  EXPECT_TRUE(options.sampleDepthComplexity && options.cullFaces && options.overlapGraph);
+  EXPECT_EQ(options.layer, 0);
+  EXPECT_FALSE(options.boundingBoxes);
+  EXPECT_EQ(options.limitSubtractions, -1);
+  EXPECT_TRUE(options.nvidiaHardware && options.msDriver && options.scsSubtraction &&
+              options.scsZBufferClip);
+}
+
+TEST_F(CsgShapeTest, SelectPicksTreesThenPrimitives) {
+  struct Case {
+    int index;
+    bool selected;
+    // The selection's name or description, for the cases that select.
+    const char* current;
+    int products;
+  };
+  const Case cases[] = {{0, true, "(A-B)", 1},       {1, true, "((A+B)-C)", 2},
+                        {2, true, "A", 1},           {4, true, "C", 1},
+                        {5, false, nullptr, 0},      {-1, false, nullptr, 0},
+                        {1 << 30, false, nullptr, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("index " + std::to_string(c.index));
+    ASSERT_TRUE(shape_.select(3));  // B, as the selection a failure must keep
+    shape_.statistics.drawTime.active = true;
+    EXPECT_EQ(shape_.select(c.index), c.selected);
+    if (c.selected) {
+      EXPECT_EQ(shape_.current()->description(), c.current);
+      EXPECT_EQ(shape_.productCount(), c.products);
+      EXPECT_FALSE(shape_.statistics.drawTime.active);  // reset
+    } else {
+      EXPECT_EQ(shape_.current(), shape_.primitives[1]);
+      EXPECT_EQ(shape_.productCount(), 1);
+      EXPECT_TRUE(shape_.statistics.drawTime.active);  // untouched
+    }
+  }
+}
+
+TEST_F(CsgShapeTest, SelectBuildsSimplifiedProductsWithGraphs) {
+  ASSERT_TRUE(shape_.select(1));
+  ASSERT_EQ(shape_.productCount(), 2);
+  // (A-C) + (B-C); C lies away from A, so the first product's items have no edge.
+  const CsgProduct& first = shape_.product(0);
+  ASSERT_EQ(first.items.size(), 2u);
+  EXPECT_EQ(first.items[0].primitive, shape_.primitives[0]);
+  EXPECT_FALSE(first.items[1].intersected);
+  EXPECT_EQ(first.graph.size(), 2u);
+  EXPECT_FALSE(first.graph.edge(0, 1));
+
+  ASSERT_TRUE(shape_.select(0));
+  EXPECT_TRUE(shape_.product(0).graph.edge(0, 1));  // A and B overlap
+}
+
+TEST_F(CsgShapeTest, DescriptionShowsSelectionThenProducts) {
+  ASSERT_TRUE(shape_.select(2));
+  EXPECT_EQ(shape_.description(), "A\n(A)");
+  ASSERT_TRUE(shape_.select(1));
+  const std::string text = shape_.description();
+  EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1)), "((A+B)-C)\n(A-C) + (B-C)");
+}
+
+TEST_F(CsgShapeTest, SettingsGroupHoldsModeSolidAndOptions) {
+  const ReferenceCountPtr<VekFields> group = shape_.settings();
+  EXPECT_EQ(group->name, "shape");
+  std::vector<std::string> names;
+  for (const auto& child : group->children) names.push_back(child->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"mode", "solid", "options"}));
+
+  const auto* options = dynamic_cast<const VekFields*>(group->children[2].get());
+  ASSERT_NE(options, nullptr);
+  names.clear();
+  for (const auto& child : options->children) names.push_back(child->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"zBufferCopy", "sampleDepthComplexity", "cullFaces",
+                                             "overlapGraph", "layer", "boundingBoxes",
+                                             "limitSubtractions", "nvidiaHardware", "msDriver",
+                                             "scsSubtraction", "scsZBufferClip"}));
+
+  // Bound to the shape: the mode is written and read by name, and only the eight names.
+  const ReferenceCountPtr<VekField> root(group);
+  EXPECT_EQ(group->children[0]->text(), "Preview");
+  for (int mode = 0; mode < csgModeCount; ++mode) {
+    EXPECT_TRUE(setValue(root, "shape.mode", csgModeNames[mode]));
+    EXPECT_EQ(shape_.mode, mode);
+  }
+  EXPECT_FALSE(setValue(root, "shape.mode", "Bogus"));
+  EXPECT_EQ(shape_.mode, csgModeWireframe);
+  EXPECT_TRUE(setValue(root, "shape.solid", "false"));
+  EXPECT_FALSE(shape_.solid());
+  EXPECT_TRUE(setValue(root, "shape.options.layer", "3"));
+  EXPECT_EQ(shape_.options.layer, 3);
+  EXPECT_TRUE(setValue(root, "shape.options.scsZBufferClip", "0"));
+  EXPECT_FALSE(shape_.options.scsZBufferClip);
+}
+
+TEST_F(CsgShapeTest, OutputsDescribeTheProducts) {
+  ASSERT_TRUE(shape_.select(0));
+  std::ostringstream povray, expected;
+  EXPECT_TRUE(shape_.povrayProducts(povray));
+  shape_.products().povray(expected);
+  EXPECT_FALSE(povray.str().empty());
+  EXPECT_EQ(povray.str(), expected.str());
+
+  std::ostringstream dot, latex;
+  shape_.writeOverlapDot(dot);
+  shape_.writeOverlapLaTeX(latex);
+  EXPECT_EQ(dot.str(), "Graph G {\n\tsize = \"3,3\";\nA -- {  }\nB -- {  }\n}\n");
+  EXPECT_EQ(latex.str().rfind("\\begin{tabular}{|c|c c|}\\hline\n", 0), 0u);
+}
+
+}  // namespace
