@@ -58,15 +58,6 @@ inline std::vector<unsigned char> depthImage(const std::vector<double>& depth, d
   return rgb;
 }
 
-// The test's full name with its parameter, safe as a file name.
-inline std::string caseName() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name();
-  for (char& c : name)
-    if (c == '/') c = '_';
-  return name;
-}
-
 // Compares every pixel outside the reference's silhouette band (jump as in
 // Image::silhouetteBand): read-back depth and reference depth must agree within tolerance
 // plus kSnap times the pixel's depth step, which also means the same pixels are covered,
@@ -108,7 +99,7 @@ inline ::testing::AssertionResult depthMatches(const std::vector<float>& actual,
   if (bad == 0 && compared >= minCovered)
     return ::testing::AssertionSuccess() << compared << " covered pixels compared, largest "
                                          << "difference " << worst;
-  const std::string name = caseName();
+  const std::string name = gltest::failureName("depth");
   const int w = expected.width, h = expected.height;
   const std::string files =
       gltest::saveFailureImage(name + ".actual", depthImage(actualDepth, nearest, farthest), w, h) +

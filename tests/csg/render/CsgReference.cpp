@@ -312,6 +312,13 @@ Matrix View::windowFromModel() const {
   return modelView * projection * viewport;
 }
 
+void View::pixelRay(int x, int y, Vector& from, Vector& to) const {
+  const Matrix modelFromWindow = windowFromModel().inverse();
+  // GL samples coverage and depth at the pixel centre.
+  from = modelFromWindow * Vector(x + 0.5, y + 0.5, 0.0);
+  to = modelFromWindow * Vector(x + 0.5, y + 0.5, 1.0);
+}
+
 std::vector<bool> Image::silhouetteBand(double jump) const {
   std::vector<bool> band(depth.size(), false);
   const auto index = [this](int x, int y) { return static_cast<std::size_t>(y) * width + x; };
@@ -417,12 +424,10 @@ Image Reference::render(const View& view) const {
   const std::size_t size = static_cast<std::size_t>(view.width) * view.height;
   image.depth.assign(size, 1.0);
   image.covered.assign(size, false);
-  const Matrix modelFromWindow = view.windowFromModel().inverse();
   for (int y = 0; y < view.height; ++y) {
     for (int x = 0; x < view.width; ++x) {
-      // GL samples coverage and depth at the pixel centre.
-      const Vector from = modelFromWindow * Vector(x + 0.5, y + 0.5, 0.0);
-      const Vector to = modelFromWindow * Vector(x + 0.5, y + 0.5, 1.0);
+      Vector from, to;
+      view.pixelRay(x, y, from, to);
       const Spans s = spans(from, to);
       if (s.empty() || s.front().enter >= 1.0) continue;
       const std::size_t p = static_cast<std::size_t>(y) * view.width + x;

@@ -61,6 +61,9 @@ struct View {
 
   // Model coordinates to window coordinates (x and y in pixels, z the window depth).
   Matrix windowFromModel() const;
+  // The ray GL samples for pixel (x, y), through the pixel's centre, in model coordinates:
+  // from is at window depth 0, to at 1, so the parameters of spans are window depths.
+  void pixelRay(int x, int y, Vector& from, Vector& to) const;
 };
 
 // Depths of the nearest surface per pixel, rows bottom-up as glReadPixels returns them.

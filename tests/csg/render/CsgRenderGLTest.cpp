@@ -93,6 +93,12 @@ const Case kCases[] = {
     {"LayeredCopy", renderLayeredGoldfeather, true, true, true},
     {"ImprovedLayered", renderImprovedLayeredGoldfeather, false, true, true},
     {"ImprovedLayeredCopy", renderImprovedLayeredGoldfeather, true, true, true},
+    {"ScsGraph", renderSCS, false, true, true},
+    {"ScsGraphCopy", renderSCS, true, true, true},
+    {"ScsPermutationSampled", renderSCS, false, false, true},
+    {"ScsPermutationSampledCopy", renderSCS, true, false, true},
+    {"ScsPermutation", renderSCS, false, false, false},
+    {"ScsPermutationCopy", renderSCS, true, false, false},
 };
 
 // The depth buffer after the algorithms holds saved and merged depth: memory mode draws
@@ -117,38 +123,46 @@ const csgreference::Image& referenceImage(const Fixture& fixture, const CsgModel
   return cache[key] = reference.render(csgdepth::standardView(width));
 }
 
-class CsgRenderGLTest : public ::testing::TestWithParam<std::tuple<Fixture, Case>> {};
-
-TEST_P(CsgRenderGLTest, DepthMatchesTheReference) {
-  const Fixture& fixture = std::get<0>(GetParam());
-  const Case& c = std::get<1>(GetParam());
-  CsgShape shape;
-  std::istringstream text(fixture.model);
+// Reads the model text into the shape and selects its first tree.
+void load(CsgShape& shape, const char* model) {
+  std::istringstream text(model);
   std::ostringstream out, err;
   ASSERT_TRUE(shape.read(text, out, err)) << err.str();
   ASSERT_TRUE(shape.select(0));
+}
 
-  CsgOptions options;
-  options.zBufferCopy = c.zBufferCopy;
-  options.overlapGraph = c.overlapGraph;
-  options.sampleDepthComplexity = c.sampleDepthComplexity;
+// Draws the shape's products with the renderer in a frame as the viewer starts it (buffers
+// cleared, depth test on, back faces culled, the model-view matrix of the standard view)
+// and reads back the depth of the image. Copy mode draws the image into the left half of
+// the viewport, squeezed to its width; the right half holds the saved depth.
+std::vector<float> renderDepth(const CsgShape& shape, Renderer render, const CsgOptions& options) {
   CsgStatistics statistics;
-
-  // The frame as the viewer starts it: buffers cleared, depth test on, culling from the
-  // options, the model-view matrix of the model.
   pixelexpect::resetState();
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   const csgreference::View view = csgdepth::standardView();
   csgdepth::applyView(view);
-  c.render(shape.products(), options, statistics);
+  render(shape.products(), options, statistics);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  const int width = options.zBufferCopy ? view.width / 2 : view.width;
+  return gltest::readDepth(0, 0, width, view.height);
+}
 
-  // Copy mode draws the image into the left half of the viewport, squeezed to its width; the
-  // right half holds the saved depth.
-  const int width = c.zBufferCopy ? view.width / 2 : view.width;
-  const std::vector<float> depth = gltest::readDepth(0, 0, width, view.height);
+class CsgRenderGLTest : public ::testing::TestWithParam<std::tuple<Fixture, Case>> {};
+
+TEST_P(CsgRenderGLTest, DepthMatchesTheReference) {
+  const Fixture& fixture = std::get<0>(GetParam());
+  const Case& c = std::get<1>(GetParam());
+  CsgShape shape;
+  load(shape, fixture.model);
+  CsgOptions options;
+  options.zBufferCopy = c.zBufferCopy;
+  options.overlapGraph = c.overlapGraph;
+  options.sampleDepthComplexity = c.sampleDepthComplexity;
+  const std::vector<float> depth = renderDepth(shape, c.render, options);
+  const int width =
+      c.zBufferCopy ? csgdepth::standardView().width / 2 : csgdepth::standardView().width;
   EXPECT_TRUE(csgdepth::depthMatches(depth, referenceImage(fixture, shape, width), kTolerance,
                                      kJump, kMinCovered));
 }
@@ -160,5 +174,52 @@ INSTANTIATE_TEST_SUITE_P(Algorithms, CsgRenderGLTest,
                            return std::string(std::get<1>(param.param).name) + "_" +
                                   std::get<0>(param.param).name;
                          });
+
+}  // namespace
+
+namespace {
+
+// SCS without its clipping pass, a documented limit: where a subtracted primitive reaches
+// behind the back of the intersection, the surface stays on the subtracted primitive's
+// inner (back) face instead of going to the far plane. A sphere bored through a slab shows
+// its inside through the hole; with the clipping pass the hole is empty.
+TEST(CsgScsClipGLTest, WithoutClippingTheSubtractedInnerFaceShowsThroughTheHole) {
+  CsgShape shape;
+  load(shape,
+       "A = box red scale 1.3 1.3 0.25\n"
+       "B = sphere green scale 0.8 0.8 0.8 translate 0.2 0.1 0\n"
+       "Tree = (A-B)\n");
+  const csgreference::View view = csgdepth::standardView();
+  const csgreference::Image difference = csgreference::Reference(shape.trees.front()).render(view);
+  const csgreference::Image slab = csgreference::Reference(shape.primitives[0]).render(view);
+  const csgreference::Reference sphere(shape.primitives[1]);
+
+  // The hole: pixels on the slab where the difference is empty; there the surface left
+  // behind is where the ray leaves the sphere.
+  csgreference::Image inner = difference;
+  std::size_t hole = 0;
+  for (int y = 0; y < view.height; ++y) {
+    for (int x = 0; x < view.width; ++x) {
+      const std::size_t p = static_cast<std::size_t>(y) * view.width + x;
+      if (difference.covered[p] || !slab.covered[p]) continue;
+      Vector from, to;
+      view.pixelRay(x, y, from, to);
+      const csgreference::Spans spans = sphere.spans(from, to);
+      ASSERT_FALSE(spans.empty());
+      inner.depth[p] = spans.back().leave;
+      inner.covered[p] = true;
+      ++hole;
+    }
+  }
+  EXPECT_GT(hole, 300u);
+
+  CsgOptions options;
+  options.scsZBufferClip = false;
+  EXPECT_TRUE(csgdepth::depthMatches(renderDepth(shape, renderSCS, options), inner, kTolerance,
+                                     kJump, kMinCovered));
+  options.scsZBufferClip = true;
+  EXPECT_TRUE(csgdepth::depthMatches(renderDepth(shape, renderSCS, options), difference, kTolerance,
+                                     kJump, kMinCovered));
+}
 
 }  // namespace
