@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "tests/support/GLStateSnapshot.h"
@@ -136,12 +137,14 @@ TEST_F(ScreenShapesGLTest, HistogramWithoutRangeBinsOrDisplayDrawsNothing) {
   hidden.setSize(4);
   hidden.addIndex(1);
   hidden.display() = false;
-  for (VekHistogram* histogram : {&emptyRange, &noBins, &hidden}) {
+  const std::pair<VekHistogram*, const char*> cases[] = {
+      {&emptyRange, "emptyRange"}, {&noBins, "noBins"}, {&hidden, "hidden"}};
+  for (const auto& [histogram, name] : cases) {
     clearTo(0.0f);
     histogramColumns(*histogram);
     const Pixels image = Pixels::read(64, 64);
-    EXPECT_TRUE(
-        pixelexpect::rgbMatches(image.rgb, std::vector<unsigned char>(64 * 64 * 3, 0), 64, 64));
+    EXPECT_TRUE(pixelexpect::rgbMatches(image.rgb, std::vector<unsigned char>(64 * 64 * 3, 0), 64,
+                                        64, name));
   }
 }
 
@@ -212,10 +215,14 @@ TEST_F(ScreenShapesGLTest, SkySphereWithoutBandsDrawsNothing) {
   VekSkySphere negativeSlices;
   fillMap(negativeSlices);
   negativeSlices.setSlices(-4);
-  for (VekSkySphere* sky : {&single, &hidden, &noSlices, &negativeSlices}) {
+  const std::pair<VekSkySphere*, const char*> cases[] = {{&single, "single"},
+                                                         {&hidden, "hidden"},
+                                                         {&noSlices, "noSlices"},
+                                                         {&negativeSlices, "negativeSlices"}};
+  for (const auto& [sky, name] : cases) {
     EXPECT_TRUE(pixelexpect::rgbMatches(drawSky(*sky).rgb,
-                                        std::vector<unsigned char>(64 * 64 * 3, 0), 64, 64));
-    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+                                        std::vector<unsigned char>(64 * 64 * 3, 0), 64, 64, name));
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError()) << name;
   }
 }
 

@@ -275,12 +275,16 @@ TEST_F(VekTextGLTest, AnyTextDrawsAndLeavesStateAsFound) {
   for (int i = 0; i < 5000; ++i) hostile += static_cast<char>(i * 7);
   hostile += "\n";
   const VekViewport whole = viewport(0, 0, kSize, kSize);
+  const VekViewport none = viewport(0, 0, 0, 0);
   VekTextOverlay overlay(font, whole);
+  VekTextOverlay nowhere(font, none);
   for (const std::string& text : {hostile, std::string("\n\n"), std::string("x")}) {
     gltest::setUnusualState();
     const gltest::GLStateSnapshot before = gltest::GLStateSnapshot::take();
     overlay.setText(text);
     overlay.draw();
+    nowhere.setText(text);
+    nowhere.draw();
     EXPECT_TRUE(gltest::stateKept(before)) << text.size() << " characters";
     printText(font, overlay.textRect(), text);
     printText(font, viewport(10, 10, 0, 0), text);
