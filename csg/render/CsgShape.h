@@ -44,7 +44,8 @@ class CsgShape : public VekShape, public CsgModel {
   // the bounding boxes if asked for. The "Layer" mode leaves its depth function GL_ALWAYS
   // and its stencil settings in force; the caller clears the stencil buffer per frame.
   void draw() override;
-  // The selection's description; then, with products, a line with theirs.
+  // The selection's description; then, with products, a line with theirs, and a line with
+  // the subtraction sequence of every product of more than one item.
   std::string description() const override;
   // The group "shape": "mode", "solid" and the sub-group "options" with the eleven options.
   ReferenceCountPtr<VekFields> settings() override;

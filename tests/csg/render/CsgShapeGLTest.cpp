@@ -80,7 +80,6 @@ TEST_F(CsgShapeGLTest, WireFormWhenNotSolid) {
   const std::vector<unsigned char> lines = drawnDirectly(true);
   shape_.setSolid(false);
   for (int mode = 0; mode < csgModeCount; ++mode) {
-    if (mode == csgModeScs) continue;  // the SCS renderer is checked with its own tests
     SCOPED_TRACE(csgModeNames[mode]);
     clear();
     shape_.mode = mode;

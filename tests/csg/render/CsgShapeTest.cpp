@@ -96,6 +96,9 @@ TEST_F(CsgShapeTest, SelectBuildsSimplifiedProductsWithGraphs) {
 TEST_F(CsgShapeTest, DescriptionShowsSelectionThenProducts) {
   ASSERT_TRUE(shape_.select(2));
   EXPECT_EQ(shape_.description(), "A\n(A)");
+  // A product of several items adds its subtraction sequence: B alone, once.
+  ASSERT_TRUE(shape_.select(0));
+  EXPECT_EQ(shape_.description(), "(A-B)\n(A-B)\n1: B ");
   ASSERT_TRUE(shape_.select(1));
   const std::string text = shape_.description();
   EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1)), "((A+B)-C)\n(A-C) + (B-C)");
