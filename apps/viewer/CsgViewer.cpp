@@ -557,14 +557,7 @@ void CsgViewer::onMouse(int button, int state, int x, int y) {
   }
 }
 
-void CsgViewer::buildMenus() {
-  if (!isOpen()) {
-    return;
-  }
-  GlutMenu& menu = leftMenu();
-  menu.detach();
-  menu.clear();
-
+void CsgViewer::buildFixedMenus() {
   auto addModels = [](GlutMenu& sub, std::initializer_list<int> values) {
     for (int value : values) {
       sub.addEntry(builtInModelLabel(value), value);
@@ -576,7 +569,7 @@ void CsgViewer::buildMenus() {
     }
   };
 
-  GlutMenu& models = menu.newSubMenu();
+  GlutMenu& models = modelMenu_;
   GlutMenu& wscg2000 = models.newSubMenu();
   addModels(wscg2000, {10000, 10002, 10003, 10008, 10010});
   models.addSubMenu("WSCG 2000", wscg2000);
@@ -607,21 +600,7 @@ void CsgViewer::buildMenus() {
   addModels(misc,
             {10001, 10009, 10011, 10013, 10014, 10015, 10004, 10007, 10012, 10018, 10016, 10017});
   models.addSubMenu("Misc", misc);
-  menu.addSubMenu("Model", models);
-
-  const int trees = static_cast<int>(shape_.trees.size());
-  GlutMenu& primitives = menu.newSubMenu();
-  for (std::size_t i = 0; i < shape_.primitives.size(); ++i) {
-    primitives.addEntry(shape_.primitives[i]->name(), trees + static_cast<int>(i));
-  }
-  menu.addSubMenu("Primitive", primitives);
-  GlutMenu& treeMenu = menu.newSubMenu();
-  for (int i = 0; i < trees; ++i) {
-    treeMenu.addEntry(shape_.trees[i]->description().substr(0, 50), i);
-  }
-  menu.addSubMenu("Tree", treeMenu);
-
-  GlutMenu& algorithm = menu.newSubMenu();
+  GlutMenu& algorithm = algorithmMenu_;
   static const std::pair<const char*, int> kAlgorithms[] = {
       {"Preview", csgModePreview},
       {"Wireframe", csgModeWireframe},
@@ -634,9 +613,8 @@ void CsgViewer::buildMenus() {
   for (const auto& entry : kAlgorithms) {
     algorithm.addEntry(entry.first, menuAlgorithm + entry.second);
   }
-  menu.addSubMenu("Algorithm", algorithm);
 
-  GlutMenu& options = menu.newSubMenu();
+  GlutMenu& options = optionsMenu_;
   GlutMenu& display = options.newSubMenu();
   display.addEntry("Fast Manipulation", menuDegrade);
   display.addEntry("Bounding Boxes", menuBoundingBoxes);
@@ -668,16 +646,45 @@ void CsgViewer::buildMenus() {
   rendering.addEntry("Cull Faces", menuCullFaces);
   rendering.addEntry("Calculate Adjacency", menuCalculateAdjacency);
   options.addSubMenu("CSG Rendering", rendering);
-  menu.addSubMenu("Options", options);
 
-  GlutMenu& save = menu.newSubMenu();
+  GlutMenu& save = saveMenu_;
   save.addEntry("RGB", menuSaveColor);
   save.addEntry("Stencil Buffer", menuSaveStencil);
   save.addEntry("Z-Buffer", menuSaveDepth);
   save.addEntry("Overlap (LaTeX)", menuSaveLaTeX);
   save.addEntry("Overlap (dot)", menuSaveDot);
   save.addEntry("Povray", menuSavePovray);
-  menu.addSubMenu("Save", save);
+}
+
+void CsgViewer::buildMenus() {
+  if (!isOpen()) {
+    return;
+  }
+  // GLUT makes a window for every menu, so only the lists that follow the model are
+  // made again; the fixed sub-menus are made once.
+  if (modelMenu_.number() < 0) {
+    buildFixedMenus();
+  }
+  GlutMenu& menu = leftMenu();
+  menu.detach();
+  menu.clear();
+  menu.addSubMenu("Model", modelMenu_);
+
+  const int trees = static_cast<int>(shape_.trees.size());
+  GlutMenu& primitives = menu.newSubMenu();
+  for (std::size_t i = 0; i < shape_.primitives.size(); ++i) {
+    primitives.addEntry(shape_.primitives[i]->name(), trees + static_cast<int>(i));
+  }
+  menu.addSubMenu("Primitive", primitives);
+  GlutMenu& treeMenu = menu.newSubMenu();
+  for (int i = 0; i < trees; ++i) {
+    treeMenu.addEntry(shape_.trees[i]->description().substr(0, 50), i);
+  }
+  menu.addSubMenu("Tree", treeMenu);
+
+  menu.addSubMenu("Algorithm", algorithmMenu_);
+  menu.addSubMenu("Options", optionsMenu_);
+  menu.addSubMenu("Save", saveMenu_);
   menu.addEntry("Close", menuClose);
   menu.attach();
 }

@@ -85,6 +85,9 @@ class CsgViewer : public GlutWindowExaminer {
 
  private:
   void buildSettings();
+  // Model, Algorithm, Options and Save, which never change.
+  void buildFixedMenus();
+  // The whole left-button menu with the Primitive and Tree lists of the current model.
   void buildMenus();
   // Toggles flag and writes "\t<label> -> 0|1" to standard output.
   void toggleAndReport(bool& flag, const char* label);
@@ -127,6 +130,10 @@ class CsgViewer : public GlutWindowExaminer {
   std::string iniFile_ = "tarnel.ini";
   bool saveIni_ = false;
   std::string pendingKeys_;
+  GlutMenu modelMenu_{GLUT_LEFT_BUTTON};
+  GlutMenu algorithmMenu_{GLUT_LEFT_BUTTON};
+  GlutMenu optionsMenu_{GLUT_LEFT_BUTTON};
+  GlutMenu saveMenu_{GLUT_LEFT_BUTTON};
 };
 
 #endif

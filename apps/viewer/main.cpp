@@ -29,8 +29,14 @@ bool startUp(const std::vector<std::string>& arguments) {
   if (line.modelFile == "-") {
     viewer->loadModel(std::cin);
   } else if (!line.modelFile.empty()) {
+    // A file that cannot be read is reported, so a mistyped name does not pass for the
+    // default model; that model stays.
     std::ifstream file(line.modelFile);
-    viewer->loadModel(file);
+    if (file) {
+      viewer->loadModel(file);
+    } else {
+      std::cerr << "Error opening CSG model file: " << line.modelFile << std::endl;
+    }
   }
   viewer->appendKeys(line.keys);
   return true;

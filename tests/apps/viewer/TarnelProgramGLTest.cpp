@@ -1,0 +1,367 @@
+// The tarnel program end to end, run as a user runs it: its texts on standard output and
+// error, its exit status, and the files it writes, each run in a fresh folder with its own
+// settings store. The probe drives the viewer window's menus for the built-in models and
+// their POV-Ray scenes, which Debian's povray must render; the overlap graph must be
+// accepted by Graphviz's dot.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/viewer/CommandLine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeAll(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string quoted(const std::string& argument) {
+  std::string text = "'";
+  for (char c : argument) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return text + "'";
+}
+
+// A fresh working folder with a settings store of its own ("config"); removed at the end
+// unless a check failed, so the files can be looked at.
+class TarnelProgramGLTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tarnel-program-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    dir_ = root_ / "run";
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (HasFailure()) {
+      std::printf("files kept in %s\n", root_.c_str());
+    } else {
+      fs::remove_all(root_);
+    }
+  }
+
+  // Runs the program with the arguments in the current working folder, standard input
+  // from the text.
+  ProgramRun run(const std::vector<std::string>& arguments, const std::string& input = "",
+                 const char* program = TARNEL) {
+    writeAll(root_ / "stdin", input);
+    std::string command = "cd " + quoted(dir_.string()) +
+                          " && XDG_CONFIG_HOME=" + quoted((root_ / "config").string()) +
+                          " exec timeout 300 " + program;
+    for (const std::string& a : arguments) command += " " + quoted(a);
+    command += " < " + quoted((root_ / "stdin").string()) + " > " +
+               quoted((root_ / "stdout").string()) + " 2> " + quoted((root_ / "stderr").string());
+    const int raw = std::system(command.c_str());
+    ProgramRun result;
+    result.out = readAll(root_ / "stdout");
+    result.err = readAll(root_ / "stderr");
+    if (raw != -1 && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
+    return result;
+  }
+
+  // Another working folder that shares the settings store.
+  void newFolder(const std::string& name) {
+    dir_ = root_ / name;
+    fs::create_directories(dir_);
+  }
+
+  std::string file(const std::string& name) const { return readAll(dir_ / name); }
+  bool exists(const std::string& name) const { return fs::exists(dir_ / name); }
+  std::uintmax_t size(const std::string& name) const { return fs::file_size(dir_ / name); }
+
+  fs::path root_;
+  fs::path dir_;
+};
+
+// Settings that draw frames continuously, so that a count of samples ends the run.
+const std::vector<std::string> kFrames = {"-set", "tarnel.display.benchmark:1"};
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::vector<std::string> samples(int n) {
+  return kFrames + std::vector<std::string>{"-set", "tarnel.samples:" + std::to_string(n)};
+}
+
+const char* const kEmptyReportTail =
+    "Subtractions:            \n"
+    "Intesections:            \n";
+
+TEST_F(TarnelProgramGLTest, BannerSummaryAndSamplesReport) {
+  const ProgramRun r = run(samples(3));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  const std::string head = bannerText() + "\n" + commandLineSummary() + "\n";
+  ASSERT_EQ(r.out.substr(0, head.size()), head);
+  // Three frames, then the report between two line ends.
+  const std::string report = r.out.substr(head.size());
+  EXPECT_EQ(report.substr(0, 32), "\nSamples:                     3\n");
+  EXPECT_NE(report.find(kEmptyReportTail), std::string::npos);
+  EXPECT_EQ(report.back(), '\n');
+  int lines = 0;
+  for (char c : report) lines += c == '\n';
+  EXPECT_EQ(lines, 18);
+}
+
+TEST_F(TarnelProgramGLTest, QuietSizeAndCaptureController) {
+  const std::vector<std::string> capture = {
+      "-set", "tarnel.frame.capture.active:1", "-set", "tarnel.frame.capture.color:2",
+      "-set", "tarnel.frame.capture.depth:1",  "-set", "tarnel.frame.captureExit:1"};
+  ProgramRun r = run(kFrames + capture + std::vector<std::string>{"-quiet"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  // First idle step: colour, then depth; second: colour; then the window closes.
+  EXPECT_EQ(file("00000000.ppm").substr(0, 15), "P6\n300 300\n255\n");
+  EXPECT_EQ(size("00000000.ppm"), 15u + 300 * 300 * 3);
+  EXPECT_EQ(file("00000001.ppm").substr(0, 15), "P5\n300 300\n255\n");
+  EXPECT_EQ(size("00000001.ppm"), 15u + 300 * 300);
+  EXPECT_EQ(size("00000002.ppm"), 15u + 300 * 300 * 3);
+  EXPECT_FALSE(exists("00000003.ppm"));
+
+  newFolder("sized");
+  const std::vector<std::string> one = {
+      "-set", "tarnel.frame.capture.active:1", "-set",  "tarnel.frame.capture.color:1",
+      "-set", "tarnel.frame.captureExit:1",    "-quiet"};
+  r = run(kFrames + one + std::vector<std::string>{"-size", "64", "48"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(file("00000000.ppm").substr(0, 13), "P6\n64 48\n255\n");
+  EXPECT_EQ(size("00000000.ppm"), 13u + 64 * 48 * 3);
+
+  // A side that is no positive number keeps its default.
+  newFolder("badsize");
+  r = run(kFrames + one + std::vector<std::string>{"-size", "none", "48"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(file("00000000.ppm").substr(0, 14), "P6\n300 48\n255\n");
+}
+
+TEST_F(TarnelProgramGLTest, KeyScriptPlaysOneBatchPerFrame) {
+  // Frame 1 selects tree 4 and writes its overlap tables, frame 2 tree 8; the run ends
+  // after two frames, before the third batch.
+  const ProgramRun r = run(samples(2) + std::vector<std::string>{"-quiet", "+4;.8;.9;"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(exists("00000000.txt"));
+  EXPECT_TRUE(exists("00000001.txt"));
+  EXPECT_FALSE(exists("00000002.txt"));
+  // Tree 4 is (A+B), two products without X1; tree 8 is (X1-(A+B)).
+  EXPECT_EQ(file("00000000.txt").find("X1"), std::string::npos) << file("00000000.txt");
+  EXPECT_NE(file("00000001.txt").find("X1"), std::string::npos) << file("00000001.txt");
+}
+
+TEST_F(TarnelProgramGLTest, ModelFromStandardInput) {
+  ProgramRun r =
+      run(samples(2) + std::vector<std::string>{"-quiet", "-", "+;."},
+          "Apple = sphere red\nBrick = box blue scale 0.5 0.5 2\nTree = (Apple.Brick)\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(file("00000000.txt").find("Apple"), std::string::npos);
+  EXPECT_NE(file("00000000.txt").find("Brick"), std::string::npos);
+
+  // A model that does not parse: the reader's line, the viewer's line, and the default
+  // model stays selected.
+  newFolder("bad");
+  r = run(samples(2) + std::vector<std::string>{"-quiet", "-", "+;."},
+          "A = sphere red\nTree = (A-Q)\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Error parsing CSG tree.\nError loading CSG model.\n");
+  EXPECT_NE(file("00000000.txt").find("X1"), std::string::npos);
+
+  // A file that cannot be opened is reported; the default model stays.
+  newFolder("missing");
+  r = run(samples(2) + std::vector<std::string>{"-quiet", "no such model.csg", "+;."});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Error opening CSG model file: no such model.csg\n");
+  EXPECT_NE(file("00000000.txt").find("X1"), std::string::npos);
+}
+
+TEST_F(TarnelProgramGLTest, ExportsReadByTheirPrograms) {
+  // Tree 8 of the default model is (X1-(A+B)).
+  const ProgramRun r = run(samples(2) + std::vector<std::string>{"-quiet", "+8P;."});
+  EXPECT_EQ(r.status, 1);
+  ASSERT_TRUE(exists("00000000.dot"));
+  const std::string dot = "dot -Tsvg -o " + quoted((dir_ / "graph.svg").string()) + " " +
+                          quoted((dir_ / "00000000.dot").string()) + " 2>&1";
+  EXPECT_EQ(std::system(dot.c_str()), 0);
+  EXPECT_GT(size("graph.svg"), 0u);
+  EXPECT_NE(file("graph.svg").find("X1"), std::string::npos);
+  // The overlap table of the one product: X1, A and B head its rows and columns.
+  const std::string table = file("00000001.txt");
+  EXPECT_EQ(table.substr(0, 27), "\\begin{tabular}{|c|c c c|}\\") << table;
+  EXPECT_NE(table.find("\n  & X1 & A & B \\\\ \\hline\n"), std::string::npos) << table;
+  EXPECT_NE(table.find("\\hline\\end{tabular}"), std::string::npos) << table;
+}
+
+// An export or capture whose file cannot be made (a folder is in the way) is skipped; the
+// next one gets the next number and the program goes on.
+TEST_F(TarnelProgramGLTest, UnwritableFilesAreSkipped) {
+  fs::create_directory(dir_ / "00000000.dot");
+  ProgramRun r = run(samples(2) + std::vector<std::string>{"-quiet", "+P;."});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(fs::is_directory(dir_ / "00000000.dot"));
+  EXPECT_GT(size("00000001.txt"), 0u);
+
+  newFolder("captures");
+  fs::create_directory(dir_ / "00000000.ppm");
+  r = run(kFrames + std::vector<std::string>{"-quiet", "-set", "tarnel.frame.capture.active:1",
+                                             "-set", "tarnel.frame.capture.color:2", "-set",
+                                             "tarnel.frame.captureExit:1"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(size("00000001.ppm"), 15u + 300 * 300 * 3);
+}
+
+// The value of one setting in a settings file.
+std::string setting(const std::string& text, const std::string& path) {
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.compare(0, path.size() + 1, path + ":") == 0) {
+      const std::size_t value = line.find_first_not_of(' ', path.size() + 1);
+      return value == std::string::npos ? "" : line.substr(value);
+    }
+  }
+  return "<missing>";
+}
+
+TEST_F(TarnelProgramGLTest, SettingsStoreIniFileAndSetOrder) {
+  const std::string seed = "tarnel.frame.orientSeed";
+  const std::vector<std::string> writeIni = {"-quiet", "+|."};
+  // saveIni keeps the settings in the store when the window closes.
+  ProgramRun r = run(samples(2) + std::vector<std::string>{"-quiet", "-set", "tarnel.saveIni:1",
+                                                           "-set", seed + ":111"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(fs::exists(root_ / "config" / "tarnel" / "Software" / "Tarnel.keys"));
+
+  // The next start reads them; "|" writes every setting to tarnel.ini.
+  newFolder("store");
+  r = run(samples(2) + writeIni);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(setting(file("tarnel.ini"), seed), "111");
+  EXPECT_EQ(setting(file("tarnel.ini"), "tarnel.samples"), "2");
+
+  // An -ini file replaces the store, and "|" writes that file.
+  newFolder("ini");
+  writeAll(dir_ / "my.ini", seed + ": 222\n");
+  r = run(samples(2) + writeIni + std::vector<std::string>{"-ini", "my.ini"});
+  EXPECT_EQ(setting(file("my.ini"), seed), "222");
+  EXPECT_FALSE(exists("tarnel.ini"));
+
+  // -set wins over the -ini file.
+  r = run(samples(2) + writeIni +
+          std::vector<std::string>{"-ini", "my.ini", "-set", seed + ":333"});
+  EXPECT_EQ(setting(file("my.ini"), seed), "333");
+
+  // -ini as the last argument is ignored: the store is read, tarnel.ini written.
+  newFolder("last");
+  r = run(samples(2) + writeIni + std::vector<std::string>{"-ini"});
+  EXPECT_EQ(setting(file("tarnel.ini"), seed), "111");
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) result.push_back(line);
+  return result;
+}
+
+TEST_F(TarnelProgramGLTest, MenuCommandsAndKeys) {
+  const ProgramRun r = run({"commands"}, "", VIEWER_PROBE);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> expected = {
+      "trees 17 primitives 4 selection (X1+X2) mode 0 solid 1",
+      // Tree entry 2, and the key "2" after "0": the same selection.
+      "trees 17 primitives 4 selection (X1-X2) mode 0 solid 1",
+      "trees 17 primitives 4 selection (X1-X2) mode 0 solid 1",
+      // The first primitive's entry shows it alone; a value past the last changes nothing.
+      "trees 17 primitives 4 selection X1 mode 0 solid 1",
+      "trees 17 primitives 4 selection X1 mode 0 solid 1",
+      // Algorithm entries set the mode and turn solid on.
+      "trees 17 primitives 4 selection X1 mode 1 solid 1",
+      "trees 17 primitives 4 selection X1 mode 4 solid 1",
+      // "[" twice multiplies near and far by 1.5625; "]" by 0.8, "{" moves both by 2 %.
+      "ortho -10 10", "ortho -15.625 15.625", "ortho -12 13", "limitSubtractions 0 layer 1",
+      // Toggles echo their new value; realTime reports only when it comes back on.
+      "\t_shape.options().cullFaces -> 0", "\t_shape.options().sampleDepthComplexity -> 0",
+      "\t_shape.options().overlapGraph -> 0", "\t_benchmark -> 1", "\t_benchmark -> 0",
+      "\t_realTime -> 1"};
+  EXPECT_EQ(lines(r.out), expected);
+}
+
+TEST_F(TarnelProgramGLTest, BuiltInModelsByMenuRenderInPovray) {
+  const ProgramRun r = run({"models"}, "", VIEWER_PROBE);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  // value, trees, primitives for the named models; the families grow with their count.
+  std::vector<std::string> summary;
+  for (const std::string& line : lines(r.out)) {
+    if (line.compare(0, 4, "Read") == 0) continue;  // the mesh reader's size lines
+    std::istringstream in(line);
+    std::string value, word, trees, primitives;
+    in >> value >> word >> trees >> word >> primitives;
+    summary.push_back(value + " " + primitives + "/" + trees);
+  }
+  const std::vector<std::string> expected = {
+      "10000 4/17",  "10001 5/3",   "10002 26/3",  "10003 3/2",   "10004 2/3",   "10005 3/6",
+      "10006 21/3",  "10007 28/8",  "10008 55/5",  "10009 54/3",  "10010 6/7",   "10011 2/3",
+      "10012 3/5",   "10013 4/3",   "10014 5/3",   "10015 6/3",   "10016 16/2",  "10017 16/2",
+      "10018 2/3",   "10019 2/3",   "10020 3/3",   "10021 4/3",   "10022 5/3",   "10023 5/3",
+      "10024 5/3",   "10025 7/3",   "10026 7/3",   "10027 2/1",   "10028 3/1",   "10029 4/1",
+      "10030 5/1",   "10031 6/1",   "10032 8/1",   "10033 10/1",  "10034 15/1",  "10035 20/1",
+      "10036 50/1",  "10037 100/1", "10038 13/2",  "10039 23/2",  "10040 33/2",  "10041 43/2",
+      "10042 53/2",  "10043 63/2",  "10044 73/2",  "10045 83/2",  "10046 93/2",  "10047 103/2",
+      "10048 28/1",  "10049 53/1",  "10050 78/1",  "10051 103/1", "10052 128/1", "10053 153/1",
+      "10054 178/1", "10055 203/1", "10056 26/2",  "10057 51/2",  "10058 76/2",  "10059 101/2",
+      "10060 126/2", "10061 151/2", "10062 176/2", "10063 201/2"};
+  EXPECT_EQ(summary, expected);
+
+  // Each model's scene, written right after it was loaded, renders without a parse error;
+  // two renders at a time.
+  for (int i = 0; i < 64; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%08d.pov", i);
+    EXPECT_TRUE(exists(name)) << name;
+  }
+  const std::string povray =
+      "cd " + quoted(dir_.string()) +
+      " && ls *.pov | xargs -P 2 -I{} sh -c "
+      "'povray +I{} +O{}.png +W16 +H12 -D +FN > {}.log 2>&1; echo $? > {}.status'";
+  ASSERT_EQ(std::system(povray.c_str()), 0);
+  for (int i = 0; i < 64; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%08d.pov", i);
+    SCOPED_TRACE(name);
+    const std::string log = file(std::string(name) + ".log");
+    EXPECT_EQ(file(std::string(name) + ".status"), "0\n") << log;
+    EXPECT_EQ(log.find("Parse Error"), std::string::npos) << log;
+    EXPECT_TRUE(exists(std::string(name) + ".png"));
+  }
+}
+
+}  // namespace
