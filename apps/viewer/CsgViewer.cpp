@@ -103,6 +103,18 @@ void CsgViewer::buildSettings() {
   display->addBool(degrade_, "degrade");
   display->addBool(benchmark_, "benchmark");
   display->addBool(randomOrientation_, "randomOrientation");
+  ReferenceCountPtr<VekFields> spin(new VekFields("spin"));
+  spin->addBool(spin_.active(), "active");
+  spin_.period() = 10.0;
+  spin->addDouble(spin_.period(), "duration");
+  spin->addVector(spin_.center(), "origin");
+  spin->addVector(spin_.axis(), "axis");
+  spin->addMatrix(spinMatrix_, "matrix");
+  display->add(spin);
+  display->addBool(histograms_.rBuffer(), "rHistogram");
+  display->addBool(histograms_.gBuffer(), "gHistogram");
+  display->addBool(histograms_.bBuffer(), "bHistogram");
+  display->addBool(histograms_.zBuffer(), "zHistogram");
   root.add(display);
 
   ReferenceCountPtr<VekFields> window(new VekFields("window"));
@@ -110,6 +122,7 @@ void CsgViewer::buildSettings() {
   window->addOrtho(ortho(), "ortho");
   window->addLight(light0_, "light0");
   window->addMaterial(material_, "material");
+  window->add(sky_.settings(), "skySphere");
   root.add(window);
 
   ReferenceCountPtr<VekFields> viewing(new VekFields("viewing"));
@@ -196,7 +209,20 @@ void CsgViewer::onOpen() {
   glCullFace(GL_BACK);
   glClearDepth(1.0);
 
+  // Colour bands by the angle from the pole: blue above, white at the horizon, black below.
+  const double pi = kTwoPi / 2.0;
+  VekColorMap& bands = sky_.colorMap();
+  bands.clear();
+  bands.insert(0.0, VekColor(0.0, 0.0, 1.0, 1.0));
+  bands.insert(0.1 * pi, VekColor(0.0, 0.0, 1.0, 1.0));
+  bands.insert(0.4 * pi, VekColor(0.678431, 0.847059, 0.901961, 1.0));
+  bands.insert(0.5 * pi, VekColor(1.0, 1.0, 1.0, 1.0));
+  bands.insert(0.6 * pi, VekColor(0.827451, 0.827451, 0.827451, 1.0));
+  bands.insert(0.9 * pi, VekColor(0.0, 0.0, 0.0, 1.0));
+  bands.insert(pi, VekColor(0.0, 0.0, 0.0, 1.0));
+
   postRedisplay();
+  spin_.setLoop(true);
   pages_[2]->setText(glInfo());
   setIdleProcessing(benchmark_);
   font_.init(vekFont8x8, vekFont8x8Size);
@@ -226,6 +252,7 @@ void CsgViewer::onIdle() {
   if (!realTime_) {
     advanceClock(40);
   }
+  spin_.draw();
 }
 
 void CsgViewer::onPreDisplay() {
@@ -252,11 +279,13 @@ void CsgViewer::onDisplay() {
   if (randomOrientation_) {
     applyRandomOrientation();
   }
+  spinMatrix_.glMultMatrix();
 
   glClearDepth(1.0);
   background_.glClearColor();
   glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDepthFunc(GL_LESS);
+  sky_.draw();
 
   // Fast Manipulation: the image-space algorithms give way to plain primitives while a
   // button is held, so turning the model stays interactive.
@@ -272,6 +301,7 @@ void CsgViewer::onDisplay() {
 
   drawTextPage();
   playPendingKeys();
+  histograms_.draw();
 
   meter_.frame(clock_.seconds());
   if (info_ == pageFrameRate) {
@@ -411,11 +441,26 @@ void CsgViewer::onMenu(int value) {
           // Each idle step now advances the animations by a fixed 40 ms.
           realTime_ = false;
           freezeClock();
+          if (spin_.active()) {
+            spin_.resume();
+          }
           setIdleProcessing(true);
           return;
         }
         thawClock();
         toggleAndReport(realTime_, "_realTime");
+        break;
+      case menuZHistogram:
+        toggleAndReport(histograms_.zBuffer(), "_histograms.zBuffer()");
+        break;
+      case menuSpinStop:
+        spin(0.0);
+        break;
+      case menuSpinSlow:
+        spin(10.0);
+        break;
+      case menuSpinFast:
+        spin(1.0);
         break;
       default:
         return;
@@ -423,6 +468,16 @@ void CsgViewer::onMenu(int value) {
   }
   postRedisplay();
   shape_.statistics.reset();
+}
+
+void CsgViewer::spin(double period) {
+  if (period > 0.0) {
+    spin_.start(period, spin_.loop());
+  } else {
+    spin_.stop();
+  }
+  // Idle steps turn the spin; they follow benchmark mode again.
+  setIdleProcessing(benchmark_);
 }
 
 void CsgViewer::writeExport(const char* suffix, void (CsgViewer::*write)(std::ostream&)) {

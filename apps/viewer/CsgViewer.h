@@ -8,6 +8,7 @@
 
 #include "apps/viewer/CaptureController.h"
 #include "apps/viewer/FrameRateMeter.h"
+#include "csg/model/CsgHistograms.h"
 #include "csg/render/CsgShape.h"
 #include "toolkit/color/VekColor.h"
 #include "toolkit/color/VekLight.h"
@@ -17,6 +18,8 @@
 #include "toolkit/fields/VekField.h"
 #include "toolkit/fields/VekFieldEditor.h"
 #include "toolkit/math/Matrix.h"
+#include "toolkit/shapes/VekInterpolator.h"
+#include "toolkit/shapes/VekSkySphere.h"
 #include "toolkit/shapes/VekStopwatch.h"
 #include "toolkit/text/VekFontAscii.h"
 #include "toolkit/text/VekTextOverlay.h"
@@ -91,6 +94,8 @@ class CsgViewer : public GlutWindowExaminer {
   void buildMenus();
   // Toggles flag and writes "\t<label> -> 0|1" to standard output.
   void toggleAndReport(bool& flag, const char* label);
+  // Starts the spin with one turn per period seconds, or stops it for a period of 0.
+  void spin(double period);
   void setIdleProcessing(bool on);
   void drawTextPage();
   void playPendingKeys();
@@ -107,10 +112,15 @@ class CsgViewer : public GlutWindowExaminer {
   VekMaterial material_{GL_FRONT_AND_BACK};
   VekLightModel lightModel_;
   VekColor background_;
+  VekSkySphere sky_;
+  // The spin turns spinMatrix_, which the display applies to the model.
+  Matrix spinMatrix_;
+  VekInterpolatorRotation spin_{&spinMatrix_};
   std::vector<ReferenceCountPtr<VekTextOverlay>> pages_;
   CsgShape shape_;
   int currentSelection_ = 0;
   int info_ = 1;
+  CsgHistograms histograms_;
   bool degrade_ = true;
   bool benchmark_ = false;
   bool realTime_ = true;
