@@ -17,8 +17,6 @@
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgStencil.h"
 #include "csg/render/CsgZBufferStore.h"
-#include "toolkit/framebuffer/VekGLScope.h"
-#include "toolkit/shapes/VekStopwatch.h"
 
 namespace {
 
@@ -32,7 +30,7 @@ void drawCandidate(const CsgProductItem& item) {
   }
 }
 
-// The passes, with the attributes pushed and the store made by the caller.
+// The passes, run by runRenderPasses with the attributes pushed and the store made.
 void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
                      CsgStatistics& statistics, CsgZBufferStore& store) {
   if (options.msDriver) {
@@ -41,18 +39,10 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
   // The parity batch size: one bit per tested primitive.
   const unsigned int stencilBits = stencilBitCount();
 
-  // Invisible passes: depth and stencil only.
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  glDisable(GL_NORMALIZE);
-  if (options.nvidiaHardware) {
-    glEnable(GL_LIGHTING);
-  } else {
-    glDisable(GL_LIGHTING);
-  }
-  // Set once: later candidates are drawn under the GL_LESS that each merge leaves, which
-  // gives the same result, as a candidate hidden behind the saved result cannot win.
-  glDepthFunc(GL_ALWAYS);
-  glDepthMask(GL_TRUE);
+  // Invisible passes: depth and stencil only. The depth function GL_ALWAYS is set once:
+  // later candidates are drawn under the GL_LESS that each merge leaves, which gives the
+  // same result, as a candidate hidden behind the saved result cannot win.
+  beginInvisiblePasses(options);
   // Every stencil clear resets all bits.
   glStencilMask(~0u);
 
@@ -98,15 +88,7 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
   }
 
   // Single-primitive pass: their front faces, depth only.
-  glDisable(GL_STENCIL_TEST);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  for (const CsgProduct& product : products) {
-    if (product.items.size() == 1) {
-      product.items.front().drawFront();
-    }
-  }
+  drawSinglePrimitiveProducts(products);
 
   shadeProducts(products, options);
 }
@@ -115,20 +97,8 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
 
 void renderGoldfeather(const CsgProducts& products, const CsgOptions& options,
                        CsgStatistics& statistics) {
-  const VekStopwatch stopwatch;
   statistics.stencilClears.active = true;
   statistics.depthReads.active = true;
   statistics.depthWrites.active = true;
-  statistics.drawTime.active = true;
-  {
-    const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT |
-                               GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_STENCIL_BUFFER_BIT);
-    CsgZBufferStore store(options.zBufferCopy);
-    // With no pixel to draw into there is nothing to do.
-    if (viewportHasPixels()) {
-      drawGoldfeather(products, options, statistics, store);
-    }
-  }
-  glFinish();
-  statistics.drawTime.value += stopwatch.ticks();
+  runRenderPasses(drawGoldfeather, products, options, statistics);
 }

@@ -33,9 +33,7 @@
 #include "csg/render/CsgZBufferStore.h"
 #include "toolkit/framebuffer/FillViewport.h"
 #include "toolkit/framebuffer/VekFrameBuffer.h"
-#include "toolkit/framebuffer/VekGLScope.h"
 #include "toolkit/shapes/VekShapes.h"
-#include "toolkit/shapes/VekStopwatch.h"
 
 namespace {
 
@@ -56,15 +54,7 @@ unsigned int bitsToCount(unsigned int k) {
   return bits;
 }
 
-void enableLighting(bool enable) {
-  if (enable) {
-    glEnable(GL_LIGHTING);
-  } else {
-    glDisable(GL_LIGHTING);
-  }
-}
-
-// The passes, with the attributes pushed and the store made by the caller.
+// The passes, run by runRenderPasses with the attributes pushed and the store made.
 void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOptions& options,
                                     CsgStatistics& statistics, CsgZBufferStore& store) {
   if (options.msDriver) {
@@ -79,11 +69,7 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
       continue;
     }
     // Invisible passes: depth and stencil only.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDisable(GL_NORMALIZE);
-    enableLighting(options.nvidiaHardware);
-    glDepthFunc(GL_ALWAYS);
-    glDepthMask(GL_TRUE);
+    beginInvisiblePasses(options);
     if (merged) {
       store.save();
       ++statistics.depthReads.value;
@@ -207,28 +193,19 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
   }
 
   // Single-primitive pass: shaded directly, depth-tested against the other products.
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
-  glDisable(GL_STENCIL_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glEnable(GL_NORMALIZE);
   glEnable(GL_LIGHTING);
-  for (const CsgProduct& product : products) {
-    if (product.items.size() == 1) {
-      product.items.front().drawFront();
-    }
-  }
+  drawSinglePrimitiveProducts(products);
 }
 
 }  // namespace
 
 void renderImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOptions& options,
                                       CsgStatistics& statistics) {
-  const VekStopwatch stopwatch;
   for (CsgStatistic<int>* statistic :
        {&statistics.frontDepthComplexity, &statistics.backDepthComplexity,
-        &statistics.depthComplexity, &statistics.drawTime}) {
+        &statistics.depthComplexity}) {
     statistic->active = true;
   }
   for (CsgStatistic<unsigned int>* statistic :
@@ -237,15 +214,5 @@ void renderImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOpti
         &statistics.depthClears}) {
     statistic->active = true;
   }
-  {
-    const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT |
-                               GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_STENCIL_BUFFER_BIT);
-    CsgZBufferStore store(options.zBufferCopy);
-    // With no pixel to draw into there is nothing to do.
-    if (viewportHasPixels()) {
-      drawImprovedLayeredGoldfeather(products, options, statistics, store);
-    }
-  }
-  glFinish();
-  statistics.drawTime.value += stopwatch.ticks();
+  runRenderPasses(drawImprovedLayeredGoldfeather, products, options, statistics);
 }

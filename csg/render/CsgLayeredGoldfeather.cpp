@@ -19,13 +19,11 @@
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgStencil.h"
 #include "csg/render/CsgZBufferStore.h"
-#include "toolkit/framebuffer/VekGLScope.h"
 #include "toolkit/shapes/VekShapes.h"
-#include "toolkit/shapes/VekStopwatch.h"
 
 namespace {
 
-// The passes, with the attributes pushed and the store made by the caller.
+// The passes, run by runRenderPasses with the attributes pushed and the store made.
 void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& options,
                             CsgStatistics& statistics, CsgZBufferStore& store) {
   if (options.msDriver) {
@@ -35,15 +33,7 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
   const unsigned int stencilBits = stencilBitCount();
 
   // Invisible passes: depth and stencil only.
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  glDisable(GL_NORMALIZE);
-  if (options.nvidiaHardware) {
-    glEnable(GL_LIGHTING);
-  } else {
-    glDisable(GL_LIGHTING);
-  }
-  glDepthFunc(GL_ALWAYS);
-  glDepthMask(GL_TRUE);
+  beginInvisiblePasses(options);
   // Every stencil clear resets all bits.
   glStencilMask(~0u);
 
@@ -106,15 +96,7 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
   }
 
   // Single-primitive pass: their front faces, depth only.
-  glDisable(GL_STENCIL_TEST);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  for (const CsgProduct& product : products) {
-    if (product.items.size() == 1) {
-      product.items.front().drawFront();
-    }
-  }
+  drawSinglePrimitiveProducts(products);
 
   shadeProducts(products, options);
 }
@@ -123,23 +105,11 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
 
 void renderLayeredGoldfeather(const CsgProducts& products, const CsgOptions& options,
                               CsgStatistics& statistics) {
-  const VekStopwatch stopwatch;
   statistics.frontDepthComplexity.active = true;
   statistics.backDepthComplexity.active = true;
   statistics.depthComplexity.active = true;
   statistics.stencilClears.active = true;
   statistics.depthReads.active = true;
   statistics.depthWrites.active = true;
-  statistics.drawTime.active = true;
-  {
-    const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT |
-                               GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_STENCIL_BUFFER_BIT);
-    CsgZBufferStore store(options.zBufferCopy);
-    // With no pixel to draw into there is nothing to do.
-    if (viewportHasPixels()) {
-      drawLayeredGoldfeather(products, options, statistics, store);
-    }
-  }
-  glFinish();
-  statistics.drawTime.value += stopwatch.ticks();
+  runRenderPasses(drawLayeredGoldfeather, products, options, statistics);
 }

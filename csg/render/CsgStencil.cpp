@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "csg/render/CsgZBufferStore.h"
 #include "toolkit/color/VekColorTable.h"
 #include "toolkit/framebuffer/FillViewport.h"
 #include "toolkit/framebuffer/VekGLScope.h"
 #include "toolkit/framebuffer/VekViewport.h"
 #include "toolkit/shapes/VekShapes.h"
+#include "toolkit/shapes/VekStopwatch.h"
 
 namespace {
 
@@ -41,6 +43,46 @@ unsigned int stencilBitCount() {
   GLint bits = 0;
   glGetIntegerv(GL_STENCIL_BITS, &bits);
   return bits > 0 ? static_cast<unsigned int>(bits) : 0;
+}
+
+void runRenderPasses(CsgRenderPasses passes, const CsgProducts& products, const CsgOptions& options,
+                     CsgStatistics& statistics) {
+  const VekStopwatch stopwatch;
+  statistics.drawTime.active = true;
+  {
+    const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT |
+                               GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_STENCIL_BUFFER_BIT);
+    CsgZBufferStore store(options.zBufferCopy);
+    if (viewportHasPixels()) {
+      passes(products, options, statistics, store);
+    }
+  }
+  glFinish();
+  statistics.drawTime.value += stopwatch.ticks();
+}
+
+void beginInvisiblePasses(const CsgOptions& options) {
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDisable(GL_NORMALIZE);
+  if (options.nvidiaHardware) {
+    glEnable(GL_LIGHTING);
+  } else {
+    glDisable(GL_LIGHTING);
+  }
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+}
+
+void drawSinglePrimitiveProducts(const CsgProducts& products) {
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  for (const CsgProduct& product : products) {
+    if (product.items.size() == 1) {
+      product.items.front().drawFront();
+    }
+  }
 }
 
 bool viewportHasPixels() {

@@ -18,7 +18,27 @@
 // Number of pixels of the current viewport per stencil value.
 using CsgStencilHistogram = std::array<std::uint32_t, 256>;
 
+class CsgZBufferStore;
 class VekShapes;
+
+// The passes of one renderer, given the depth store of the call.
+using CsgRenderPasses = void (*)(const CsgProducts& products, const CsgOptions& options,
+                                 CsgStatistics& statistics, CsgZBufferStore& store);
+
+// The frame of a renderer's call: pushes the attribute groups the renderers change (colour,
+// enables, viewport, depth, polygon, stencil), makes the depth store (which halves the
+// viewport in copy mode), runs the passes unless the viewport is left without pixels, pops,
+// waits for GL to finish and adds the elapsed milliseconds to drawTime (marked active).
+void runRenderPasses(CsgRenderPasses passes, const CsgProducts& products, const CsgOptions& options,
+                     CsgStatistics& statistics);
+
+// State of the invisible passes: colour writes off, no normalising, lighting kept on only
+// when options.nvidiaHardware asks for it, depth function GL_ALWAYS, depth writes on.
+void beginInvisiblePasses(const CsgOptions& options);
+
+// Depth pass of the products of a single primitive: their front faces under GL_LESS with
+// depth writes on and the stencil test off. Colour writes and lighting are the caller's.
+void drawSinglePrimitiveProducts(const CsgProducts& products);
 
 // GL_STENCIL_BITS of the current context (0 when it has no stencil buffer).
 unsigned int stencilBitCount();
