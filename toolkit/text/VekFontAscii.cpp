@@ -97,7 +97,6 @@ bool VekFontAscii::printChar(char c) const {
 }
 
 void VekFontAscii::buildLists(const unsigned char* glyphs) {
-  if (listBase_ != -1 || glyphs == nullptr) return;
   const GLuint base = glGenLists(kGlyphCount);
   // No context, or no room for the lists: the font cannot draw.
   if (base == 0) return;
