@@ -189,6 +189,31 @@ bool meet(const Triangle& triangle, const Vector& origin, const Vector& directio
   return true;
 }
 
+// The spans of a ray's crossings with a closed polyhedron, counted by winding.
+Spans windingSpans(std::vector<Crossing>& crossings) {
+  // At equal parameters leaving goes first, so a ray grazing an edge opens no span.
+  std::sort(crossings.begin(), crossings.end(), [](const Crossing& x, const Crossing& y) {
+    return x.t < y.t || (x.t == y.t && x.sign < y.sign);
+  });
+  Spans spans;
+  int winding = 0;
+  double enter = 0.0;
+  for (const Crossing& c : crossings) {
+    const int before = winding;
+    winding += c.sign;
+    if (before <= 0 && winding > 0) enter = c.t;
+    if (before > 0 && winding <= 0 && enter < c.t) spans.push_back({enter, c.t});
+  }
+  return spans;
+}
+
+// The ray through the centre of pixel (x, y) from window depth 0 to 1, in model coordinates.
+void centreRay(const Matrix& modelFromWindow, int x, int y, Vector& from, Vector& to) {
+  // GL samples coverage and depth at the pixel centre.
+  from = modelFromWindow * Vector(x + 0.5, y + 0.5, 0.0);
+  to = modelFromWindow * Vector(x + 0.5, y + 0.5, 1.0);
+}
+
 // Whether the whole line through origin along direction misses the box from low to high.
 bool missesBox(const Vector& low, const Vector& high, const Vector& origin,
                const Vector& direction) {
@@ -282,20 +307,7 @@ Spans polyhedronSpans(const std::vector<Triangle>& triangles, const Vector& orig
     Crossing c{};
     if (meet(t, origin, direction, c)) crossings.push_back(c);
   }
-  // At equal parameters leaving goes first, so a ray grazing an edge opens no span.
-  std::sort(crossings.begin(), crossings.end(), [](const Crossing& x, const Crossing& y) {
-    return x.t < y.t || (x.t == y.t && x.sign < y.sign);
-  });
-  Spans spans;
-  int winding = 0;
-  double enter = 0.0;
-  for (const Crossing& c : crossings) {
-    const int before = winding;
-    winding += c.sign;
-    if (before <= 0 && winding > 0) enter = c.t;
-    if (before > 0 && winding <= 0 && enter < c.t) spans.push_back({enter, c.t});
-  }
-  return spans;
+  return windingSpans(crossings);
 }
 
 Matrix View::windowFromModel() const {
@@ -313,10 +325,7 @@ Matrix View::windowFromModel() const {
 }
 
 void View::pixelRay(int x, int y, Vector& from, Vector& to) const {
-  const Matrix modelFromWindow = windowFromModel().inverse();
-  // GL samples coverage and depth at the pixel centre.
-  from = modelFromWindow * Vector(x + 0.5, y + 0.5, 0.0);
-  to = modelFromWindow * Vector(x + 0.5, y + 0.5, 1.0);
+  centreRay(windowFromModel().inverse(), x, y, from, to);
 }
 
 std::vector<bool> Image::silhouetteBand(double jump) const {
@@ -376,6 +385,7 @@ int Reference::add(const ReferenceCountPtr<VekShape>& shape) {
     node.left = add(inner->left());
     node.right = add(inner->right());
   } else if (shapeTriangles(*shape, node.triangles)) {
+    node.parentFromLocal = shape->transformation();
     node.localFromParent = shape->transformation().inverse();
     node.low = Vector(HUGE_VAL, HUGE_VAL, HUGE_VAL);
     node.high = -node.low;
@@ -394,19 +404,29 @@ int Reference::add(const ReferenceCountPtr<VekShape>& shape) {
 
 Spans Reference::spans(const Vector& from, const Vector& to) const {
   if (!valid()) return {};
-  return nodeSpans(root_, from, to);
+  return nodeSpans(root_, from, to, nullptr);
 }
 
-Spans Reference::nodeSpans(int index, const Vector& from, const Vector& to) const {
+Spans Reference::nodeSpans(int index, const Vector& from, const Vector& to,
+                           const PixelCull* cull) const {
   const Node& node = nodes_[static_cast<std::size_t>(index)];
   if (node.operation < 0) {
     const Vector origin = node.localFromParent * from;
     const Vector direction = node.localFromParent * to - origin;
     if (missesBox(node.low, node.high, origin, direction)) return {};
-    return polyhedronSpans(node.triangles, origin, direction);
+    if (cull == nullptr) return polyhedronSpans(node.triangles, origin, direction);
+    const std::vector<PixelBox>& boxes = (*cull->boxes)[static_cast<std::size_t>(index)];
+    std::vector<Crossing> crossings;
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+      const PixelBox& b = boxes[k];
+      if (cull->x < b.x0 || cull->x > b.x1 || cull->y < b.y0 || cull->y > b.y1) continue;
+      Crossing c{};
+      if (meet(node.triangles[k], origin, direction, c)) crossings.push_back(c);
+    }
+    return windingSpans(crossings);
   }
-  const Spans left = nodeSpans(node.left, from, to);
-  const Spans right = nodeSpans(node.right, from, to);
+  const Spans left = nodeSpans(node.left, from, to, cull);
+  const Spans right = nodeSpans(node.right, from, to, cull);
   switch (node.operation) {
     case csgIntersection:
       return intersect(left, right);
@@ -424,11 +444,28 @@ Image Reference::render(const View& view) const {
   const std::size_t size = static_cast<std::size_t>(view.width) * view.height;
   image.depth.assign(size, 1.0);
   image.covered.assign(size, false);
+  if (!valid()) return image;
+  const Matrix windowFromModel = view.windowFromModel();
+  std::vector<std::vector<PixelBox>> boxes(nodes_.size());
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    const Matrix windowFromLocal = nodes_[i].parentFromLocal * windowFromModel;
+    for (const Triangle& t : nodes_[i].triangles) {
+      const Vector a = windowFromLocal * t.a;
+      const Vector b = windowFromLocal * t.b;
+      const Vector c = windowFromLocal * t.c;
+      // A margin far beyond the rounding of either computation keeps the culling exact.
+      constexpr double margin = 1e-6;
+      boxes[i].push_back({std::min({a.x, b.x, c.x}) - margin, std::max({a.x, b.x, c.x}) + margin,
+                          std::min({a.y, b.y, c.y}) - margin, std::max({a.y, b.y, c.y}) + margin});
+    }
+  }
+  const Matrix modelFromWindow = windowFromModel.inverse();
   for (int y = 0; y < view.height; ++y) {
     for (int x = 0; x < view.width; ++x) {
       Vector from, to;
-      view.pixelRay(x, y, from, to);
-      const Spans s = spans(from, to);
+      centreRay(modelFromWindow, x, y, from, to);
+      const PixelCull cull{&boxes, x + 0.5, y + 0.5};
+      const Spans s = nodeSpans(root_, from, to, &cull);
       if (s.empty() || s.front().enter >= 1.0) continue;
       const std::size_t p = static_cast<std::size_t>(y) * view.width + x;
       image.depth[p] = s.front().enter;

@@ -108,15 +108,32 @@ class Reference {
     int operation = -1;
     int left = -1;
     int right = -1;
-    // Leaves only: the primitive's faces and the inverse of its transformation.
+    // Leaves only: the primitive's faces, its transformation and its inverse, and the box
+    // around its faces.
     std::vector<Triangle> triangles;
+    Matrix parentFromLocal;
     Matrix localFromParent;
     Vector low;
     Vector high;
   };
+  // A face's extent in window pixels: the ray of a pixel centre outside it misses the face.
+  struct PixelBox {
+    double x0;
+    double x1;
+    double y0;
+    double y1;
+  };
+  // While rendering: every leaf's face extents, by node index, and the pixel centre the ray
+  // runs through, so that each ray is tested only against the faces around it.
+  struct PixelCull {
+    const std::vector<std::vector<PixelBox>>* boxes;
+    double x;
+    double y;
+  };
 
   int add(const ReferenceCountPtr<VekShape>& shape);
-  Spans nodeSpans(int index, const Vector& from, const Vector& to) const;
+  // cull may be null: then every face of every leaf is tested.
+  Spans nodeSpans(int index, const Vector& from, const Vector& to, const PixelCull* cull) const;
 
   std::vector<Node> nodes_;
   int root_ = -1;

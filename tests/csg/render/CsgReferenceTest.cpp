@@ -204,3 +204,40 @@ TEST(CsgReferenceTest, RendersWindowDepthAndItsSilhouetteBand) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rendering passes over the faces far from each pixel's ray; the depths must be those of
+// the rays themselves, through every face.
+TEST(CsgReferenceTest, RenderedDepthsAreThoseOfThePixelRays) {
+  const Model model(
+      "S = sphere red scale 0.8 0.8 0.8 translate -0.6 0.5 0.1\n"
+      "B = box green scale 0.6 0.6 0.6 rotate 1 1 0 30 translate 0.3 0.4 0.2\n"
+      "C = cylinder blue scale 0.5 0.5 1.6 rotate 1 0 0 70 translate -0.4 -0.4 -0.3\n"
+      "K = cone yellow scale 0.7 0.7 1.1 rotate 0 1 0 -50 translate 0.7 -0.6 0\n"
+      "Tree = (((S-B)+(C.K))-(B.S))\n");
+  csgreference::View view;
+  view.width = 40;
+  view.height = 30;
+  view.ortho = VekOrtho{-1.6, 1.6, -1.2, 1.2, 1, 9};
+  view.modelView =
+      matrixRotate(VectorX, 31) * matrixRotate(VectorY, 17) * matrixTranslate(Vector(0, 0, -5));
+  const csgreference::Reference reference = model.reference();
+  const csgreference::Image image = reference.render(view);
+  int covered = 0;
+  for (int y = 0; y < view.height; ++y) {
+    for (int x = 0; x < view.width; ++x) {
+      Vector from, to;
+      view.pixelRay(x, y, from, to);
+      const Spans spans = reference.spans(from, to);
+      const std::size_t p = static_cast<std::size_t>(y) * view.width + x;
+      ASSERT_EQ(image.covered[p], !spans.empty()) << x << ", " << y;
+      if (spans.empty()) continue;
+      ++covered;
+      EXPECT_EQ(image.depth[p], spans.front().enter) << x << ", " << y;
+    }
+  }
+  EXPECT_GT(covered, 200);
+}
+
+}  // namespace
