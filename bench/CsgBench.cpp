@@ -1,14 +1,15 @@
 // Frame times of the CSG renderers on the model families, as a markdown table on standard output.
 //
 // Every scene is drawn in a 512 x 512 window through CsgShape in each mode: one warm-up frame,
-// then frames until the frame count or the time budget of the mode runs out (at least three).
+// then frames until the frame count or the time budget of the mode runs out (at least one).
+// A warm-up frame that alone exceeds the budget is the mode's only measurement.
 // Each frame is cleared, drawn and finished with glFinish, and timed on the steady clock: the
 // C library clock() counts the CPU time of all of llvmpipe's threads, not the time a user waits.
 //
 //   tarnel_bench [--frames N] [--seconds S] [scene ...]
 //
 // --frames caps the frames per scene and mode (default 10), --seconds the time spent on one
-// (default 4); scene names such as "Cheese 100" limit the run to those scenes.
+// (default 2); scene names such as "Cheese 100" limit the run to those scenes.
 #include <GL/freeglut.h>
 
 #include <algorithm>
@@ -127,7 +128,7 @@ double drawFrame(CsgShape& shape) {
 
 struct Options {
   int frames = 10;
-  double seconds = 4.0;
+  double seconds = 2.0;
   std::vector<std::string> only;
 };
 
@@ -139,7 +140,7 @@ bool parse(int argc, char** argv, Options& options) {
       const double value = std::strtod(argv[++i], &end);
       if (*end != '\0' || !(value > 0.0)) return false;
       if (argument == "--frames")
-        options.frames = std::max(3, static_cast<int>(value));
+        options.frames = std::max(1, static_cast<int>(value));
       else
         options.seconds = value;
     } else if (!argument.empty() && argument[0] == '-') {
@@ -169,10 +170,11 @@ std::string encodeShare(const CsgStatistics& s) {
   return text;
 }
 
-std::string row(const std::string& scene, int mode, int frames, double median, double preview,
-                const CsgStatistics& s) {
+std::string row(const std::string& scene, int mode, const std::string& frames, double median,
+                double preview, const CsgStatistics& s) {
   char times[96];
-  std::snprintf(times, sizeof times, "| %d | %.2f | %.2f |", frames, median, median / preview);
+  std::snprintf(times, sizeof times, "| %s | %.2f | %.2f |", frames.c_str(), median,
+                median / preview);
   return "| " + scene + " | " + modeLabel(mode) + " " + times + " " + mean(s.subtractions) + " | " +
          mean(s.intersections) + " | " + mean(s.depthComplexity) + " | " + mean(s.depthClears) +
          " | " + mean(s.depthReads) + " | " + mean(s.depthWrites) + " | " + mean(s.stencilClears) +
@@ -200,7 +202,8 @@ int main(int argc, char** argv) {
 
   std::printf(
       "GL renderer: %s  \nGL version: %s  \nWindow: %d x %d, up to %d frames or %.0f s "
-      "per scene and mode, after one warm-up frame.\n\n",
+      "per scene and mode after one warm-up frame; a warm-up frame longer than that is the "
+      "mode's only measurement.\n\n",
       reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
       reinterpret_cast<const char*>(glGetString(GL_VERSION)), windowSize, windowSize,
       options.frames, options.seconds);
@@ -227,22 +230,28 @@ int main(int argc, char** argv) {
     double preview = 0.0;
     for (int mode : benchModes) {
       shape.mode = mode;
-      drawFrame(shape);
       shape.statistics.reset();
-      std::vector<double> times;
-      double spent = 0.0;
-      while (static_cast<int>(times.size()) < options.frames &&
-             (times.size() < 3 || spent < options.seconds * 1000.0)) {
-        times.push_back(drawFrame(shape));
-        spent += times.back();
+      const double budget = options.seconds * 1000.0;
+      std::vector<double> times{drawFrame(shape)};
+      // A warm-up frame longer than the budget is the one measurement of its mode: the
+      // first-use costs it carries are small against such a frame.
+      const bool warmUpOnly = times[0] > budget;
+      if (!warmUpOnly) {
+        times.clear();
+        shape.statistics.reset();
+        double spent = 0.0;
+        while (static_cast<int>(times.size()) < options.frames && spent < budget) {
+          times.push_back(drawFrame(shape));
+          spent += times.back();
+        }
       }
       std::sort(times.begin(), times.end());
       const std::size_t n = times.size();
       const double median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2.0;
       if (mode == csgModePreview) preview = median;
-      std::printf(
-          "%s\n",
-          row(scene.name, mode, static_cast<int>(n), median, preview, shape.statistics).c_str());
+      std::printf("%s\n", row(scene.name, mode, warmUpOnly ? "1 (warm-up)" : std::to_string(n),
+                              median, preview, shape.statistics)
+                              .c_str());
       std::fflush(stdout);
       glutSwapBuffers();
       glutMainLoopEvent();
