@@ -160,6 +160,28 @@ TEST_F(VekTextGLTest, EveryCodeDrawsItsOwnGlyph) {
   EXPECT_TRUE(pixelexpect::rgbMatches(window(), expected.rgb, kSize, kSize));
 }
 
+TEST_F(VekTextGLTest, FontBuildsWhateverTheUnpackState) {
+  // Unpack settings that would misread the glyphs while they compile.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 17);
+  glPixelStorei(GL_UNPACK_LSB_FIRST, GL_TRUE);
+  VekFontAscii built(vekFont8x8, vekFont8x8Size);
+  GLint alignment = 0, rowLength = 0, lsbFirst = 0;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+  glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+  glGetIntegerv(GL_UNPACK_LSB_FIRST, &lsbFirst);
+  EXPECT_EQ(8, alignment);
+  EXPECT_EQ(17, rowLength);
+  EXPECT_EQ(GL_TRUE, lsbFirst);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+  printText(built, viewport(20, 20, 100, 20), "Rg&");
+  Image expected;
+  paintLines(expected, vekFont8x8 + 9, {"Rg&"}, 20, 39, kWhite);
+  EXPECT_TRUE(pixelexpect::rgbMatches(window(), expected.rgb, kSize, kSize));
+}
+
 TEST_F(VekTextGLTest, RefusedFontDrawsNothing) {
   const GLuint oldLists = static_cast<GLuint>(font.listBase());
   // The header claims 16 x 16 glyphs, 8192 bytes, over the 2048 of the 8 x 8 data.
