@@ -3,6 +3,7 @@
 #include "tests/apps/depthcopy/PelluxDriver.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
@@ -109,6 +110,38 @@ void moveToEntryOfTwo(Display* display, const Box& menu, int entry) {
   movePointer(display, menu.x + menu.width / 2, menu.y + menu.height * (2 * entry + 1) / 4);
 }
 
+// The colour the X server shows at (x, y) of the window, as 0xRRGGBB; 0 when unknown.
+unsigned long shownPixel(Display* display, Window window, int x, int y) {
+  XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return 0;
+  const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFFul;
+  XDestroyImage(image);
+  return pixel;
+}
+
+void click(Display* display) {
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+}
+
+// Clicks the left button at (x, y) of the screen, then the entry of the first entry's
+// sub-menu ("Save PPM"); returns what went wrong, or nothing.
+std::string chooseSaveEntry(Display* display, int x, int y, SaveEntry entry) {
+  const std::vector<Window> before = menuWindows(display);
+  movePointer(display, x, y);
+  click(display);
+  const Window menu = newMenu(display, before, 5000);
+  if (menu == 0) return "the left button opened no menu";
+  const std::vector<Window> withMenu = menuWindows(display);
+  moveToEntryOfTwo(display, geometry(display, menu), 0);
+  const Window sub = newMenu(display, withMenu, 5000);
+  if (sub == 0) return "\"Save PPM\" opened no sub-menu";
+  moveToEntryOfTwo(display, geometry(display, sub), static_cast<int>(entry));
+  click(display);
+  return "";
+}
+
 long fileSize(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
@@ -151,34 +184,20 @@ Run saveThroughMenu(const std::string& program, const std::string& directory, Sa
   if (!waitFor(10000, [&] { return (window = findNamed(display, "Pellux")) != 0; })) {
     run.problem = "no window titled Pellux appeared";
   } else {
-    // The menu is attached from the main loop, just after the window is shown.
-    pause(300);
+    // The menu is attached in onOpen, which GLUT runs before the first frame: once the
+    // grey ramp shows under the click point, the menu is there.
     const Box box = geometry(display, window);
-    const std::vector<Window> before = menuWindows(display);
-    movePointer(display, box.x + box.width / 4, box.y + box.height * 3 / 4);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XFlush(display);
-    const Window menu = newMenu(display, before, 3000);
-    if (menu == 0) {
-      run.problem = "the left button opened no menu";
-    } else {
-      const std::vector<Window> withMenu = menuWindows(display);
-      moveToEntryOfTwo(display, geometry(display, menu), 0);
-      const Window sub = newMenu(display, withMenu, 3000);
-      if (sub == 0) {
-        run.problem = "\"Save PPM\" opened no sub-menu";
-      } else {
-        moveToEntryOfTwo(display, geometry(display, sub), static_cast<int>(entry));
-        XTestFakeButtonEvent(display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(display, 1, False, CurrentTime);
-        XFlush(display);
-        run.menuUsed = true;
-      }
-    }
+    const int clickX = box.width / 4, clickY = box.height * 3 / 4;
+    const unsigned long grey = 0xBEBEBE;
     const std::string path = directory + "/" + capture;
-    if (run.menuUsed && !waitFor(10000, [&] { return fileSize(path) >= captureBytes; }))
-      run.problem = "no complete capture " + path;
+    if (!waitFor(10000, [&] { return shownPixel(display, window, clickX, clickY) == grey; })) {
+      run.problem = "the window never showed its grey ramp";
+    } else {
+      run.problem = chooseSaveEntry(display, box.x + clickX, box.y + clickY, entry);
+      run.menuUsed = run.problem.empty();
+      if (run.menuUsed && !waitFor(10000, [&] { return fileSize(path) >= captureBytes; }))
+        run.problem = "no complete capture " + path;
+    }
     // Keys go to the window under the pointer.
     movePointer(display, box.x + box.width / 2, box.y + box.height / 2);
     const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
