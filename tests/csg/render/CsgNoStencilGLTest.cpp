@@ -14,21 +14,9 @@
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgShape.h"
 #include "tests/csg/render/CsgDepthExpect.h"
+#include "tests/csg/render/CsgFixtures.h"
 
 namespace {
-
-// Three products with subtractions, an intersection and a single primitive, and a ring of
-// subtracted spheres, so every pass of every algorithm has work.
-const char* const kModel =
-    "A = box red scale 0.8 0.8 0.8 rotate 0 0 1 15 translate -0.8 0.6 0\n"
-    "B = sphere green scale 0.6 0.6 0.6 translate -0.4 0.9 0.5\n"
-    "C = sphere blue scale 0.9 0.9 0.9 translate 0.8 0.7 -0.1\n"
-    "D = cylinder yellow scale 0.6 0.6 2 translate 0.9 0.6 -1.1\n"
-    "E = cone orange scale 0.7 0.7 1.2 rotate 1 0 0 -90 translate 0.1 -0.6 0\n"
-    "R1 = sphere green scale 0.3 0.3 0.3 translate 0.9 0.3 0.7\n"
-    "R2 = sphere green scale 0.3 0.3 0.3 translate 0.6 0.7 0.7\n"
-    "R3 = sphere green scale 0.3 0.3 0.3 translate 1.1 0.8 0.6\n"
-    "Tree = ((((A-B).(B+E))+(((C.D)-R1)-(R2+R3)))+E)\n";
 
 GLint stencilBits() {
   GLint bits = -1;
@@ -40,38 +28,20 @@ TEST(CsgNoStencilGLTest, TheWindowHasNoStencilBuffer) {
   EXPECT_EQ(stencilBits(), 0);
 }
 
-using Renderer = void (*)(const CsgProducts&, const CsgOptions&, CsgStatistics&);
-
-struct Case {
-  const char* name;
-  Renderer render;
-  bool zBufferCopy;
-  bool overlapGraph;
-};
-
-const Case kCases[] = {
-    {"Goldfeather", renderGoldfeather, false, true},
-    {"GoldfeatherCopy", renderGoldfeather, true, true},
-    {"Layered", renderLayeredGoldfeather, false, true},
-    {"LayeredCopy", renderLayeredGoldfeather, true, true},
-    {"ImprovedLayered", renderImprovedLayeredGoldfeather, false, true},
-    {"ImprovedLayeredCopy", renderImprovedLayeredGoldfeather, true, true},
-    {"ScsGraph", renderSCS, false, true},
-    {"ScsPermutationCopy", renderSCS, true, false},
-};
-
-class CsgNoStencilGLTest : public ::testing::TestWithParam<Case> {};
+class CsgNoStencilGLTest : public ::testing::TestWithParam<csgfixtures::Case> {};
 
 TEST_P(CsgNoStencilGLTest, RendererReturnsWithoutGLErrors) {
   ASSERT_EQ(stencilBits(), 0);
   CsgShape shape;
-  std::istringstream text(kModel);
+  // The fixture of several products, with subtractions, an intersection and a single primitive.
+  std::istringstream text(csgfixtures::kFixtures[0].model);
   std::ostringstream out, err;
   ASSERT_TRUE(shape.read(text, out, err)) << err.str();
   ASSERT_TRUE(shape.select(0));
   CsgOptions options;
   options.zBufferCopy = GetParam().zBufferCopy;
   options.overlapGraph = GetParam().overlapGraph;
+  options.sampleDepthComplexity = GetParam().sampleDepthComplexity;
   CsgStatistics statistics;
 
   glClearColor(0, 0, 0, 0);
@@ -95,8 +65,8 @@ TEST_P(CsgNoStencilGLTest, RendererReturnsWithoutGLErrors) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-INSTANTIATE_TEST_SUITE_P(Algorithms, CsgNoStencilGLTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& param) {
+INSTANTIATE_TEST_SUITE_P(Algorithms, CsgNoStencilGLTest, ::testing::ValuesIn(csgfixtures::kCases),
+                         [](const ::testing::TestParamInfo<csgfixtures::Case>& param) {
                            return std::string(param.param.name);
                          });
 

@@ -14,92 +14,18 @@
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgShape.h"
 #include "tests/csg/render/CsgDepthExpect.h"
+#include "tests/csg/render/CsgFixtures.h"
 #include "tests/csg/render/CsgReference.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
 
 namespace {
 
-// Convex primitives without coinciding faces, each model turned by the standard view.
-struct Fixture {
-  const char* name;
-  const char* model;
-};
-
-const Fixture kFixtures[] = {
-    // A difference, an intersection and a single primitive: three products merged.
-    {"Products",
-     "A = box red scale 0.8 0.8 0.8 rotate 0 0 1 15 translate -0.8 0.6 0\n"
-     "B = sphere green scale 0.6 0.6 0.6 translate -0.4 0.9 0.5\n"
-     "C = sphere blue scale 0.9 0.9 0.9 translate 0.8 0.7 -0.1\n"
-     "D = cylinder yellow scale 0.6 0.6 2 translate 0.9 0.6 -1.1\n"
-     "E = cone orange scale 0.7 0.7 1.2 rotate 1 0 0 -90 translate 0.1 -0.6 0\n"
-     "Tree = (((A-B)+(C.D))+E)\n"},
-    // A cylinder bored through an intersection, and a sphere cut from its corner.
-    {"SubtractionsThroughAnIntersection",
-     "A = box red scale 1.1 1.1 1.1 rotate 1 1 0 20\n"
-     "B = sphere green scale 1.45 1.45 1.45\n"
-     "C = cylinder blue scale 0.45 0.45 4 translate 0.3 -0.2 -2\n"
-     "D = sphere yellow scale 0.5 0.5 0.5 translate -0.7 0.6 0.9\n"
-     "Tree = (((A.B)-C)-D)\n"},
-    // A box minus a sphere that is itself bored by a cylinder: the bore stays solid.
-    {"NestedHoles",
-     "A = box red scale 1.2 1.2 1.2\n"
-     "B = sphere green translate 0.3 0.2 0.9\n"
-     "C = cylinder blue scale 0.5 0.5 3 translate 0.35 0.25 -1.5\n"
-     "Tree = (A-(B-C))\n"},
-    // Six spheres on a circle, each overlapping only its two neighbours, cut from a sphere.
-    {"RingOfHoles",
-     "A = sphere red scale 1.5 1.5 1.5\n"
-     "B1 = sphere green scale 0.55 0.55 0.55 translate 1 0 0.7\n"
-     "B2 = sphere green scale 0.55 0.55 0.55 translate 0.5 0.866 0.7\n"
-     "B3 = sphere green scale 0.55 0.55 0.55 translate -0.5 0.866 0.7\n"
-     "B4 = sphere green scale 0.55 0.55 0.55 translate -1 0 0.7\n"
-     "B5 = sphere green scale 0.55 0.55 0.55 translate -0.5 -0.866 0.7\n"
-     "B6 = sphere green scale 0.55 0.55 0.55 translate 0.5 -0.866 0.7\n"
-     "Tree = ((((((A-B1)-B2)-B3)-B4)-B5)-B6)\n"},
-    // An octahedron mesh (written by hand, faces outwards) cut by a box and a sphere.
-    {"Mesh",
-     "T = mesh 8\n"
-     "1 0 0 0 0 0  0 1 0 0 0 0  0 0 1 0 0 0\n"
-     "0 1 0 0 0 0  -1 0 0 0 0 0  0 0 1 0 0 0\n"
-     "0 -1 0 0 0 0  1 0 0 0 0 0  0 0 1 0 0 0\n"
-     "-1 0 0 0 0 0  0 -1 0 0 0 0  0 0 1 0 0 0\n"
-     "0 1 0 0 0 0  1 0 0 0 0 0  0 0 -1 0 0 0\n"
-     "-1 0 0 0 0 0  0 1 0 0 0 0  0 0 -1 0 0 0\n"
-     "1 0 0 0 0 0  0 -1 0 0 0 0  0 0 -1 0 0 0\n"
-     "0 -1 0 0 0 0  -1 0 0 0 0 0  0 0 -1 0 0 0\n"
-     "0 orange scale 1.5 1.5 1.5\n"
-     "A = box red scale 0.9 0.9 0.9 rotate 0 1 1 30\n"
-     "S = sphere green scale 0.6 0.6 0.6 translate 0.4 0.3 0.8\n"
-     "Tree = ((T.A)-S)\n"},
-};
-
-using Renderer = void (*)(const CsgProducts&, const CsgOptions&, CsgStatistics&);
-
-// One algorithm with the options that choose its variant.
-struct Case {
-  const char* name;
-  Renderer render;
-  bool zBufferCopy;
-  bool overlapGraph;
-  bool sampleDepthComplexity;
-};
-
-const Case kCases[] = {
-    {"Goldfeather", renderGoldfeather, false, true, true},
-    {"GoldfeatherCopy", renderGoldfeather, true, true, true},
-    {"Layered", renderLayeredGoldfeather, false, true, true},
-    {"LayeredCopy", renderLayeredGoldfeather, true, true, true},
-    {"ImprovedLayered", renderImprovedLayeredGoldfeather, false, true, true},
-    {"ImprovedLayeredCopy", renderImprovedLayeredGoldfeather, true, true, true},
-    {"ScsGraph", renderSCS, false, true, true},
-    {"ScsGraphCopy", renderSCS, true, true, true},
-    {"ScsPermutationSampled", renderSCS, false, false, true},
-    {"ScsPermutationSampledCopy", renderSCS, true, false, true},
-    {"ScsPermutation", renderSCS, false, false, false},
-    {"ScsPermutationCopy", renderSCS, true, false, false},
-};
+using csgfixtures::Case;
+using csgfixtures::Fixture;
+using csgfixtures::kCases;
+using csgfixtures::kFixtures;
+using csgfixtures::Renderer;
 
 // The depth buffer after the algorithms holds saved and merged depth: memory mode draws
 // unsigned ints back (1.5 steps of the 24-bit buffer each time), copy mode passes values
