@@ -361,6 +361,23 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedSavesTheStencilWhenResultBitsRunO
                                         kSize, pixelexpect::kMemoryTolerance));
 }
 
+// 130 stacked squares subtracted (counted, like every primitive, under the caller's culling)
+// need K = 8 counter bits, which leaves no result bit in an 8-bit stencil buffer: the image
+// is wrong, but the result bits counted past the buffer (up to bit 138) must not crash or
+// raise GL errors.
+TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedWithoutResultBitsDoesNotCrash) {
+  CsgProduct deep = product({{sphere("A", 0, 0, 0, 1.0), true}});
+  deep.items.emplace_back(ReferenceCountPtr<VekShape>(new csgview::StepSquares(130, 0.0)), false);
+  CsgProducts products;
+  products.push_back(deep);
+  CsgStatistics statistics;
+  renderImprovedLayeredGoldfeather(products, options_, statistics);
+  EXPECT_EQ(statistics.backDepthComplexity.value, 130);
+  EXPECT_EQ(statistics.stencilKBits.value, 8u);
+  EXPECT_EQ(statistics.stencilReads.value, 0u);
+  EXPECT_EQ(statistics.stencilWrites.value, 0u);
+}
+
 // A context without a stencil buffer gives wrong images (parity cannot be kept) but must
 // not crash or raise GL errors.
 TEST(CsgGoldfeatherNoStencilGLTest, RenderersRunWithoutStencilBits) {
