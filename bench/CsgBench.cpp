@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "csg/model/CsgModelFamilies.h"
+#include "csg/model/CsgNode.h"
 #include "csg/model/CsgStatistics.h"
 #include "csg/render/CsgShape.h"
 #include "toolkit/math/BoundingBox.h"
@@ -35,14 +36,22 @@ constexpr int windowSize = 512;
 struct Scene {
   std::string name;
   std::string text;
+  // Modes left out of the default run because a single frame takes minutes here; naming
+  // the scene on the command line runs them too.
+  std::vector<int> slow;
 };
 
 std::vector<Scene> scenes() {
   return {
-      {"Cylinders 10", cylindersModelText(10)},   {"Cylinders 50", cylindersModelText(50)},
-      {"Cylinders 100", cylindersModelText(100)}, {"Cheese 50", cheeseModelText(50)},
-      {"Cheese 100", cheeseModelText(100)},       {"Drilling 100", drillingModelText(100)},
-      {"Drilling 200", drillingModelText(200)},
+      {"Cylinders 10", cylindersModelText(10), {}},
+      {"Cylinders 50", cylindersModelText(50), {}},
+      {"Cylinders 100",
+       cylindersModelText(100),
+       {csgModeLayeredGoldfeather, csgModeImprovedLayeredGoldfeather}},
+      {"Cheese 50", cheeseModelText(50), {}},
+      {"Cheese 100", cheeseModelText(100), {}},
+      {"Drilling 100", drillingModelText(100), {}},
+      {"Drilling 200", drillingModelText(200), {csgModeGoldfeather}},
   };
 }
 
@@ -68,34 +77,62 @@ const char* modeLabel(int mode) {
 const Matrix view =
     matrixRotate(Vector(0.0, 0.0, 1.0), 20.0) * matrixRotate(Vector(1.0, 0.0, 0.0), -55.0);
 
-// An orthographic projection that fits the model's box, turned by the view, into 90% of the
-// window, with its depth range a little larger than the box.
-void fitProjection(const CsgShape& shape) {
+// The box that holds what the tree draws: a union's boxes merged, the overlap of an
+// intersection's (its left box when they do not overlap), a difference's left box.
+BoundingBox resultBox(const VekShape& shape) {
   BoundingBox box;
-  for (const ReferenceCountPtr<VekShape>& primitive : shape.primitives) {
-    BoundingBox part;
-    primitive->boundingBox(part);
-    box.merge(part);
+  const auto* node = dynamic_cast<const CsgNode*>(&shape);
+  if (node == nullptr) {
+    shape.boundingBox(box);
+    return box;
   }
-  double low[3] = {1e300, 1e300, 1e300};
-  double high[3] = {-1e300, -1e300, -1e300};
+  box = resultBox(*node->left());
+  if (node->operation() == csgDifference) return box;
+  const BoundingBox right = resultBox(*node->right());
+  if (node->operation() == csgUnion || !box.defined) {
+    box.merge(right);
+  } else if (box.intersects(right)) {
+    box.min = Vector(std::max(box.min.x, right.min.x), std::max(box.min.y, right.min.y),
+                     std::max(box.min.z, right.min.z));
+    box.max = Vector(std::min(box.max.x, right.max.x), std::min(box.max.y, right.max.y),
+                     std::min(box.max.z, right.max.z));
+  }
+  return box;
+}
+
+// The lowest and highest view coordinates of the box's corners, under the model's transform.
+void viewExtent(const CsgShape& shape, const BoundingBox& box, Vector& low, Vector& high) {
+  low = Vector(1e300, 1e300, 1e300);
+  high = Vector(-1e300, -1e300, -1e300);
   for (int corner = 0; corner < 8; ++corner) {
     const Vector local((corner & 1) ? box.max.x : box.min.x, (corner & 2) ? box.max.y : box.min.y,
                        (corner & 4) ? box.max.z : box.min.z);
     const Vector seen = view * (shape.transform * local);
-    const double coordinates[3] = {seen.x, seen.y, seen.z};
-    for (int i = 0; i < 3; ++i) {
-      low[i] = std::min(low[i], coordinates[i]);
-      high[i] = std::max(high[i], coordinates[i]);
-    }
+    low = Vector(std::min(low.x, seen.x), std::min(low.y, seen.y), std::min(low.z, seen.z));
+    high = Vector(std::max(high.x, seen.x), std::max(high.y, seen.y), std::max(high.z, seen.z));
   }
-  const double half = std::max(high[0] - low[0], high[1] - low[1]) / 2.0 / 0.9;
-  const double cx = (low[0] + high[0]) / 2.0;
-  const double cy = (low[1] + high[1]) / 2.0;
-  const double margin = (high[2] - low[2]) * 0.05 + 1e-3;
+}
+
+// An orthographic projection that fits the box of the selected tree's result, turned by the
+// view, into 90% of the window. Its depth range holds every primitive whole: a primitive cut
+// by the near or far plane is no longer a closed solid, and the renderers' counts assume one.
+void fitProjection(const CsgShape& shape) {
+  Vector low, high;
+  viewExtent(shape, resultBox(*shape.current()), low, high);
+  const double half = std::max(high.x - low.x, high.y - low.y) / 2.0 / 0.9;
+  const double cx = (low.x + high.x) / 2.0;
+  const double cy = (low.y + high.y) / 2.0;
+  BoundingBox all;
+  for (const ReferenceCountPtr<VekShape>& primitive : shape.primitives) {
+    BoundingBox part;
+    primitive->boundingBox(part);
+    all.merge(part);
+  }
+  viewExtent(shape, all, low, high);
+  const double margin = (high.z - low.z) * 0.05 + 1e-3;
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  glOrtho(cx - half, cx + half, cy - half, cy + half, -high[2] - margin, -low[2] + margin);
+  glOrtho(cx - half, cx + half, cy - half, cy + half, -high.z - margin, -low.z + margin);
   glMatrixMode(GL_MODELVIEW);
 }
 
@@ -215,6 +252,7 @@ int main(int argc, char** argv) {
       "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   std::fflush(stdout);
 
+  std::string skipped;
   for (const Scene& scene : scenes()) {
     if (!options.only.empty() &&
         std::find(options.only.begin(), options.only.end(), scene.name) == options.only.end()) {
@@ -229,6 +267,12 @@ int main(int argc, char** argv) {
     fitProjection(shape);
     double preview = 0.0;
     for (int mode : benchModes) {
+      const bool slow = std::find(scene.slow.begin(), scene.slow.end(), mode) != scene.slow.end();
+      if (slow && options.only.empty()) {
+        skipped +=
+            (skipped.empty() ? "" : ", ") + std::string(modeLabel(mode)) + " on " + scene.name;
+        continue;
+      }
       shape.mode = mode;
       shape.statistics.reset();
       const double budget = options.seconds * 1000.0;
@@ -260,6 +304,10 @@ int main(int argc, char** argv) {
                      error);
       }
     }
+  }
+  if (!skipped.empty()) {
+    std::printf("\nNot run, since one frame takes minutes: %s. Name the scene to run them.\n",
+                skipped.c_str());
   }
   return 0;
 }
