@@ -19,8 +19,8 @@ namespace csgdepth {
 
 // Where a face runs steeply through a pixel, GL's float arithmetic on the vertex positions
 // (snapped to a subpixel grid by some rasterisers) moves its depth there by a small fraction
-// of the depth step to the next pixel: llvmpipe stayed below 1/6000 of it; a vertex 1/256 of
-// a pixel off gives about 1/256.
+// of the depth step to the next pixel: llvmpipe stayed below 1/1800 of it in every CSG image
+// test; a vertex 1/256 of a pixel off gives about 1/256.
 constexpr double kSnap = 1.0 / 256.0;
 
 // The view the CSG image tests draw in: a 96 x 96 viewport at the window's origin on the

@@ -28,9 +28,10 @@ using csgfixtures::kFixtures;
 using csgfixtures::Renderer;
 
 // The depth buffer after the algorithms holds saved and merged depth: memory mode draws
-// unsigned ints back (1.5 steps of the 24-bit buffer each time), copy mode passes values
-// through llvmpipe's float path (up to 4.5 steps per save and restore), and the result of
-// the first products goes through one such round trip per later merge.
+// unsigned ints back, copy mode passes values through llvmpipe's float path, and the result
+// of the first products goes through one such round trip per later merge. On faces at a
+// shallow angle every algorithm stayed within 1.1e-7 (two steps of the 24-bit buffer) of the
+// reference in both modes; steep faces get csgdepth::kSnap of their per-pixel step on top.
 constexpr double kTolerance = 2e-6;
 // As in the plain drawing test: larger steps between neighbours are depth jumps.
 constexpr double kJump = 0.02;
