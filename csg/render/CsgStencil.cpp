@@ -27,6 +27,20 @@ const VekColor* const depthComplexityColors[15] = {
     &namedColors::darkGreen, &namedColors::black,   &namedColors::grey0,  &namedColors::grey20,
     &namedColors::grey40,    &namedColors::grey60,  &namedColors::grey80};
 
+// Parity pass state: each face in front of the stored depth (by depthFunc) inverts the
+// stencil bits open for writing, front and back faces alike, so an odd count (bit 1) means
+// the stored point is inside the shape. No colour or depth is written.
+void setParityState(GLenum depthFunc) {
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_ALWAYS, 0, ~0u);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(depthFunc);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+}
+
 unsigned int estimate(VekShapes& shapes, const CsgOptions& options) {
   if (options.cullFaces) {
     glEnable(GL_CULL_FACE);
@@ -176,17 +190,8 @@ unsigned int estimateDepthComplexity(const std::vector<CsgProductItem>& items,
 void toggleParity(VekShape& shape, unsigned int bit, GLenum depthFunc) {
   const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT |
                              GL_DEPTH_BUFFER_BIT);
-  // Parity pass: each face in front of the stored depth inverts the bit, front and back
-  // faces alike, so an odd count (bit 1) means the stored point is inside the shape.
-  glEnable(GL_STENCIL_TEST);
-  glStencilFunc(GL_ALWAYS, 0, ~0u);
-  glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(depthFunc);
-  glDisable(GL_CULL_FACE);
+  setParityState(depthFunc);
   glStencilMask(bitMask(bit));
-  glDepthMask(GL_FALSE);
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   shape.draw();
 }
 
@@ -218,25 +223,36 @@ void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t s
                          unsigned int batchBits, GLenum depthFunc, GLuint clipMask,
                          CsgStatistics& statistics) {
   statistics.stencilClears.active = true;
-  unsigned int bit = 0;
-  std::uint32_t mask = 0;
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    const CsgProductItem& item = items[k];
-    if (k != skip && item.primitive) {
-      if (item.intersected) {
-        expectInside(*item.primitive, bit, mask, depthFunc);
-      } else {
-        expectOutside(*item.primitive, bit, mask, depthFunc);
+  std::size_t k = 0;
+  while (k < items.size()) {
+    unsigned int bit = 0;
+    std::uint32_t mask = 0;
+    {
+      // The parity state is set once per batch rather than per primitive (as toggleParity
+      // does); primitives restore what they change, so the passes are the same.
+      const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT |
+                                 GL_DEPTH_BUFFER_BIT);
+      setParityState(depthFunc);
+      for (; k < items.size(); ++k) {
+        const CsgProductItem& item = items[k];
+        if (k != skip && item.primitive) {
+          // Parity pass: bit `bit` says whether the stored surface is inside this primitive.
+          glStencilMask(bitMask(bit));
+          item.primitive->draw();
+          mask = item.intersected ? mask | bitMask(bit) : mask & ~bitMask(bit);
+          ++bit;
+          if (bit == batchBits) {
+            ++k;
+            break;
+          }
+        }
       }
-      ++bit;
     }
-    if (bit != 0 && (bit == batchBits || k + 1 == items.size())) {
+    if (bit != 0) {
       clipToParity(mask, clipMask);
       // Reset pass: the batch's parity bits go back to 0 for the next batch.
       glClear(GL_STENCIL_BUFFER_BIT);
       ++statistics.stencilClears.value;
-      bit = 0;
-      mask = 0;
     }
   }
 }
