@@ -78,6 +78,22 @@ TEST_F(CsgShapeTest, SelectPicksTreesThenPrimitives) {
   }
 }
 
+// A tree whose normal form is too large to build (2^20 products) is refused like a bad
+// index: the previous selection stays.
+TEST_F(CsgShapeTest, SelectKeepsTheSelectionWhenTheNormalFormIsTooLarge) {
+  std::string tree = "(A+B)";
+  for (int i = 1; i < 20; ++i) tree = "(" + tree + ".(A+B))";
+  std::istringstream in(std::string(kModel) + "Tree = " + tree + "\n");
+  std::ostringstream out, err;
+  ASSERT_TRUE(shape_.read(in, out, err)) << err.str();
+  ASSERT_TRUE(shape_.select(0));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(shape_.select(2));
+  EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+  EXPECT_EQ(shape_.current(), shape_.trees[0]);
+  EXPECT_EQ(shape_.productCount(), 1);
+}
+
 TEST_F(CsgShapeTest, SelectBuildsSimplifiedProductsWithGraphs) {
   ASSERT_TRUE(shape_.select(1));
   ASSERT_EQ(shape_.productCount(), 2);

@@ -197,6 +197,25 @@ TEST_F(CsgStencilGLTest, ParityBatchesClearOncePerBatch) {
   }
 }
 
+// The view maps eye z = 1 (the sphere's front at its centre) to depth 0.45 and z = -1 to 0.55.
+TEST_F(CsgStencilGLTest, ItemsDrawOnlyTheirFrontOrBackFaces) {
+  const CsgProductItem item(sphereAt(0, 0, 1), false);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  item.drawFront();
+  EXPECT_NEAR(gltest::readDepth(0, 0, kSize, kSize)[csgview::pixelAt(0.01, 0.01)], 0.45, 0.001);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  item.drawBack();
+  EXPECT_NEAR(gltest::readDepth(0, 0, kSize, kSize)[csgview::pixelAt(0.01, 0.01)], 0.55, 0.001);
+  EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+  GLint culled = 0;
+  glGetIntegerv(GL_CULL_FACE_MODE, &culled);
+  EXPECT_EQ(culled, GL_BACK);
+
+  glClear(GL_DEPTH_BUFFER_BIT);
+  CsgProductItem().drawFront();  // no primitive: nothing drawn
+  for (float d : gltest::readDepth(0, 0, kSize, kSize)) ASSERT_EQ(d, 1.0f);
+}
+
 TEST_F(CsgStencilGLTest, TouchMatrixStacksLeavesTheMatrices) {
   glMatrixMode(GL_MODELVIEW);
   glTranslated(0.25, -0.5, 1.0);
