@@ -9,11 +9,13 @@
 #include <functional>
 #include <numeric>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "csg/render/CsgSequence.h"
+#include "csg/render/CsgShape.h"
 #include "toolkit/shapes/GlutSphere.h"
 
 namespace {
@@ -348,6 +350,23 @@ TEST(CsgSequenceTest, SequenceText) {
       product({"A", "-Hole1", "-Hole2"}, {{"A", "Hole1"}, {"A", "Hole2"}, {"Hole1", "Hole2"}});
   EXPECT_EQ(sequenceText(CsgSequence{1, 2, 1}, pair), "3: Hole1 Hole2 Hole1 ");
   EXPECT_EQ(sequenceText(CsgSequence{}, pair), "0: ");
+}
+
+// The shape's description ends with the sequence of every product of more than one item.
+TEST(CsgSequenceTest, ShapeDescriptionListsTheSequences) {
+  CsgShape shape;
+  std::istringstream text(
+      "A = sphere red\n"
+      "B = sphere red translate 1 0 0\n"
+      "C = sphere red translate 1.5 0 0\n"
+      "D = sphere red translate -1.2 0 0\n"
+      "E = sphere red translate 10 0 0\n"
+      "Tree = (((A-(B+C))-D)+E)\n");
+  std::ostringstream out, errors;
+  ASSERT_TRUE(shape.read(text, out, errors)) << errors.str();
+  ASSERT_TRUE(shape.select(0));
+  // B and C overlap only each other (leaves, before and after the rest); D overlaps neither.
+  EXPECT_EQ(shape.description(), "(((A-(B+C))-D)+E)\n(A-B-C-D) + (E)\n5: B C D C B ");
 }
 
 // Convex primitives that overlap pairwise form chains along a ray: the surface can be
