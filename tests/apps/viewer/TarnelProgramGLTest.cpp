@@ -70,7 +70,7 @@ class TarnelProgramGLTest : public ::testing::Test {
     writeAll(root_ / "stdin", input);
     std::string command = "cd " + quoted(dir_.string()) +
                           " && XDG_CONFIG_HOME=" + quoted((root_ / "config").string()) +
-                          " exec timeout 300 " + program;
+                          " exec timeout 120 " + program;
     for (const std::string& a : arguments) command += " " + quoted(a);
     command += " < " + quoted((root_ / "stdin").string()) + " > " +
                quoted((root_ / "stdout").string()) + " 2> " + quoted((root_ / "stderr").string());
