@@ -15,6 +15,7 @@
 #include "tests/csg/render/CsgTestView.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
+#include "toolkit/framebuffer/FillViewport.h"
 #include "toolkit/shapes/GlutCube.h"
 #include "toolkit/shapes/VekShapes.h"
 
@@ -238,6 +239,23 @@ TEST_F(CsgScsGLTest, StatisticsOfProductsAndMerges) {
   render(products);
   EXPECT_FALSE(statistics_.stencilBits.active);
   EXPECT_EQ(statistics_.subtractions.value, 0);
+}
+
+// A leading product of one primitive goes through the intersection pass, which draws its
+// front faces over the depth buffer as it is, nearer or farther, without clearing it.
+TEST_F(CsgScsGLTest, LeadingSinglePrimitiveIsDrawnOverTheDepthBuffer) {
+  glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthFunc(GL_ALWAYS);
+  fillViewportAtDepth(0.3);
+  glPopAttrib();
+  render(productsOf({product({{box("C", Vector(-1, -1, -1), Vector(1, 1, 1)), true}})}));
+  const std::vector<float> d = depth();
+  EXPECT_NEAR(d[csgview::pixelAt(0, 0)], depthOf(1), kPlaneTolerance);
+  EXPECT_NEAR(d[csgview::pixelAt(1.5, 1.5)], 0.3, kPlaneTolerance);
+  EXPECT_EQ(statistics_.depthClears.value, 0u);
+  EXPECT_EQ(statistics_.stencilClears.value, 1u);
+  EXPECT_EQ(statistics_.intersections.value, 0);
 }
 
 // The depth store in copy mode keeps the result in the right half of the window: products
