@@ -10,13 +10,15 @@
 
 #include "csg/model/CsgModel.h"
 #include "csg/model/CsgModelFamilies.h"
+#include "toolkit/data/StringHelpers.h"
 
 namespace {
 
+// The lines of a text whose every line ends with a newline.
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> result;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) result.push_back(line);
+  split(text, "\n", result);
+  result.pop_back();
   return result;
 }
 
