@@ -14,7 +14,8 @@
 // subtracted primitives and a stencil read per product or overlap component).
 //
 // Leaves the CSG result in the depth buffer, its shading in the colour buffer and the
-// stencil buffer holding the last pass's marks; all other state is restored.
+// stencil buffer holding the last pass's marks; all other state is restored but the pixel
+// pack alignment, which the depth store and the depth-complexity read set.
 #include <GL/gl.h>
 
 #include <cassert>

@@ -242,8 +242,10 @@ void chooseSequence(const CsgProduct& product, const CsgOptions& options, CsgSeq
       statistics.depthComplexity.active = true;
       statistics.depthComplexity.value = static_cast<int>(k);
     }
+    const CsgSequence objects = permutationSequence(n, k);
     sequence.clear();
-    for (const std::uint32_t object : permutationSequence(n, k)) {
+    sequence.reserve(objects.size());
+    for (const std::uint32_t object : objects) {
       sequence.push_back(subtracted[object]);
     }
   }
