@@ -224,7 +224,8 @@ void CsgViewer::onOpen() {
   postRedisplay();
   spin_.setLoop(true);
   pages_[2]->setText(glInfo());
-  setIdleProcessing(benchmark_);
+  // Automatic captures run on idle steps, so they need them even outside benchmark mode.
+  setIdleProcessing(benchmark_ || capture_.active);
   font_.init(vekFont8x8, vekFont8x8Size);
   ortho().zNear = -10.0;
   ortho().zFar = 10.0;
@@ -243,11 +244,14 @@ void CsgViewer::onIdle() {
   if (benchmark_) {
     postRedisplay();
   }
+  const bool capturing = capture_.active;
   for (int value : capture_.step()) {
     onMenu(value);
   }
   if (captureExit_ && capture_.done) {
     close();
+  } else if (capturing && !capture_.active) {
+    setIdleProcessing(benchmark_ || !realTime_);
   }
   if (!realTime_) {
     advanceClock(40);
@@ -319,6 +323,9 @@ void CsgViewer::onDisplay() {
       samples_ = -1;
       close();
       std::cout << std::endl << shape_.statistics.report() << std::endl;
+    } else if (samples_ > 0) {
+      // The countdown draws its frames without waiting for benchmark mode.
+      postRedisplay();
     }
   }
 }

@@ -96,7 +96,7 @@ class TarnelProgramGLTest : public ::testing::Test {
   fs::path dir_;
 };
 
-// Settings that draw frames continuously, so that a count of samples ends the run.
+// Settings that draw frames continuously.
 const std::vector<std::string> kFrames = {"-set", "tarnel.display.benchmark:1"};
 
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -104,8 +104,10 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
   return a;
 }
 
+// A count of frames after which the program prints its report and ends; it draws them
+// without benchmark mode.
 std::vector<std::string> samples(int n) {
-  return kFrames + std::vector<std::string>{"-set", "tarnel.samples:" + std::to_string(n)};
+  return {"-set", "tarnel.samples:" + std::to_string(n)};
 }
 
 const char* const kEmptyReportTail =
@@ -132,7 +134,8 @@ TEST_F(TarnelProgramGLTest, QuietSizeAndCaptureController) {
   const std::vector<std::string> capture = {
       "-set", "tarnel.frame.capture.active:1", "-set", "tarnel.frame.capture.color:2",
       "-set", "tarnel.frame.capture.depth:1",  "-set", "tarnel.frame.captureExit:1"};
-  ProgramRun r = run(kFrames + capture + std::vector<std::string>{"-quiet"});
+  // Captures run on idle steps, with or without benchmark mode.
+  ProgramRun r = run(capture + std::vector<std::string>{"-quiet"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
