@@ -619,37 +619,57 @@ void CsgViewer::onMouse(int button, int state, int x, int y) {
   }
 }
 
-void CsgViewer::buildFixedMenus() {
-  auto addModels = [](GlutMenu& sub, std::initializer_list<int> values) {
-    for (int value : values) {
-      sub.addEntry(builtInModelLabel(value), value);
-    }
-  };
-  auto addRange = [](GlutMenu& sub, int first, int last) {
-    for (int value = first; value <= last; ++value) {
-      sub.addEntry(builtInModelLabel(value), value);
-    }
-  };
+namespace {
 
+using MenuEntries = std::initializer_list<std::pair<const char*, int>>;
+
+void addEntries(GlutMenu& menu, MenuEntries entries) {
+  for (const auto& entry : entries) {
+    menu.addEntry(entry.first, entry.second);
+  }
+}
+
+// A sub-menu of parent with the entries, added under label once it is filled, as GLUT needs.
+void addFilledSubMenu(GlutMenu& parent, const char* label, MenuEntries entries) {
+  GlutMenu& sub = parent.newSubMenu();
+  addEntries(sub, entries);
+  parent.addSubMenu(label, sub);
+}
+
+void addModels(GlutMenu& menu, std::initializer_list<int> values) {
+  for (int value : values) {
+    menu.addEntry(builtInModelLabel(value), value);
+  }
+}
+
+void addModelRange(GlutMenu& menu, int first, int last) {
+  for (int value = first; value <= last; ++value) {
+    menu.addEntry(builtInModelLabel(value), value);
+  }
+}
+
+}  // namespace
+
+void CsgViewer::buildFixedMenus() {
   GlutMenu& models = modelMenu_;
   GlutMenu& wscg2000 = models.newSubMenu();
   addModels(wscg2000, {10000, 10002, 10003, 10008, 10010});
   models.addSubMenu("WSCG 2000", wscg2000);
   GlutMenu& wscg2002 = models.newSubMenu();
   GlutMenu& cylinders = wscg2002.newSubMenu();
-  addRange(cylinders, 10027, 10037);
+  addModelRange(cylinders, 10027, 10037);
   wscg2002.addSubMenu("Cylinders", cylinders);
   GlutMenu& cheese = wscg2002.newSubMenu();
-  addRange(cheese, 10038, 10047);
+  addModelRange(cheese, 10038, 10047);
   wscg2002.addSubMenu("Cheese", cheese);
   models.addSubMenu("WSCG 2002", wscg2002);
   GlutMenu& graphite = models.newSubMenu();
   addModels(graphite, {10019, 10021, 10022, 10026, 10023});
   GlutMenu& swissCheese = graphite.newSubMenu();
-  addRange(swissCheese, 10048, 10055);
+  addModelRange(swissCheese, 10048, 10055);
   graphite.addSubMenu("Fig 7. Swiss Cheese", swissCheese);
   GlutMenu& drilling = graphite.newSubMenu();
-  addRange(drilling, 10056, 10063);
+  addModelRange(drilling, 10056, 10063);
   graphite.addSubMenu("Fig 9. 3-Axis Drilling", drilling);
   GlutMenu& graphiteMisc = graphite.newSubMenu();
   addModels(graphiteMisc, {10020, 10024, 10025});
@@ -662,60 +682,49 @@ void CsgViewer::buildFixedMenus() {
   addModels(misc,
             {10001, 10009, 10011, 10013, 10014, 10015, 10004, 10007, 10012, 10018, 10016, 10017});
   models.addSubMenu("Misc", misc);
-  GlutMenu& algorithm = algorithmMenu_;
-  static const std::pair<const char*, int> kAlgorithms[] = {
-      {"Preview", csgModePreview},
-      {"Wireframe", csgModeWireframe},
-      {"Layer", csgModeLayer},
-      {"Depth Complexity", csgModeDepthComplexity},
-      {"Goldfeather", csgModeGoldfeather},
-      {"Layered Goldfeather", csgModeLayeredGoldfeather},
-      {"Imp. L. Goldfeather", csgModeImprovedLayeredGoldfeather},
-      {"SCS", csgModeScs}};
-  for (const auto& entry : kAlgorithms) {
-    algorithm.addEntry(entry.first, menuAlgorithm + entry.second);
-  }
 
-  GlutMenu& options = optionsMenu_;
-  GlutMenu& display = options.newSubMenu();
-  display.addEntry("Fast Manipulation", menuDegrade);
-  display.addEntry("Bounding Boxes", menuBoundingBoxes);
-  display.addEntry("Z Histogram", menuZHistogram);
-  display.addEntry("Benchmark Mode", menuBenchmark);
-  GlutMenu& background = display.newSubMenu();
-  background.addEntry("White", menuBackgroundWhite);
-  background.addEntry("Grey", menuBackgroundGrey);
-  background.addEntry("Black", menuBackgroundBlack);
-  display.addSubMenu("Background", background);
-  GlutMenu& spin = display.newSubMenu();
-  spin.addEntry("Stop", menuSpinStop);
-  spin.addEntry("Slow", menuSpinSlow);
-  spin.addEntry("Fast", menuSpinFast);
-  display.addSubMenu("Spin", spin);
-  options.addSubMenu("Display", display);
-  GlutMenu& info = options.newSubMenu();
-  info.addEntry("Introduction", menuInfo + 1);
-  info.addEntry("OpenGL Driver", menuInfo + 2);
-  info.addEntry("CSG Information", menuInfo + 3);
-  info.addEntry("Overlap", menuInfo + 4);
-  info.addEntry("Frame Rate", menuInfo + 5);
-  info.addEntry("Hide", menuInfo + 0);
-  options.addSubMenu("Info", info);
-  GlutMenu& rendering = options.newSubMenu();
-  rendering.addEntry("Copy/Draw", menuZBufferCopy);
-  rendering.addEntry("Sample K", menuSampleDepthComplexity);
-  rendering.addEntry("Overlap Graph", menuOverlapGraph);
-  rendering.addEntry("Cull Faces", menuCullFaces);
-  rendering.addEntry("Calculate Adjacency", menuCalculateAdjacency);
-  options.addSubMenu("CSG Rendering", rendering);
+  addEntries(algorithmMenu_,
+             {{"Preview", menuAlgorithm + csgModePreview},
+              {"Wireframe", menuAlgorithm + csgModeWireframe},
+              {"Layer", menuAlgorithm + csgModeLayer},
+              {"Depth Complexity", menuAlgorithm + csgModeDepthComplexity},
+              {"Goldfeather", menuAlgorithm + csgModeGoldfeather},
+              {"Layered Goldfeather", menuAlgorithm + csgModeLayeredGoldfeather},
+              {"Imp. L. Goldfeather", menuAlgorithm + csgModeImprovedLayeredGoldfeather},
+              {"SCS", menuAlgorithm + csgModeScs}});
 
-  GlutMenu& save = saveMenu_;
-  save.addEntry("RGB", menuSaveColor);
-  save.addEntry("Stencil Buffer", menuSaveStencil);
-  save.addEntry("Z-Buffer", menuSaveDepth);
-  save.addEntry("Overlap (LaTeX)", menuSaveLaTeX);
-  save.addEntry("Overlap (dot)", menuSaveDot);
-  save.addEntry("Povray", menuSavePovray);
+  GlutMenu& display = optionsMenu_.newSubMenu();
+  addEntries(display, {{"Fast Manipulation", menuDegrade},
+                       {"Bounding Boxes", menuBoundingBoxes},
+                       {"Z Histogram", menuZHistogram},
+                       {"Benchmark Mode", menuBenchmark}});
+  addFilledSubMenu(display, "Background",
+                   {{"White", menuBackgroundWhite},
+                    {"Grey", menuBackgroundGrey},
+                    {"Black", menuBackgroundBlack}});
+  addFilledSubMenu(display, "Spin",
+                   {{"Stop", menuSpinStop}, {"Slow", menuSpinSlow}, {"Fast", menuSpinFast}});
+  optionsMenu_.addSubMenu("Display", display);
+  addFilledSubMenu(optionsMenu_, "Info",
+                   {{"Introduction", menuInfo + 1},
+                    {"OpenGL Driver", menuInfo + 2},
+                    {"CSG Information", menuInfo + 3},
+                    {"Overlap", menuInfo + 4},
+                    {"Frame Rate", menuInfo + 5},
+                    {"Hide", menuInfo + 0}});
+  addFilledSubMenu(optionsMenu_, "CSG Rendering",
+                   {{"Copy/Draw", menuZBufferCopy},
+                    {"Sample K", menuSampleDepthComplexity},
+                    {"Overlap Graph", menuOverlapGraph},
+                    {"Cull Faces", menuCullFaces},
+                    {"Calculate Adjacency", menuCalculateAdjacency}});
+
+  addEntries(saveMenu_, {{"RGB", menuSaveColor},
+                         {"Stencil Buffer", menuSaveStencil},
+                         {"Z-Buffer", menuSaveDepth},
+                         {"Overlap (LaTeX)", menuSaveLaTeX},
+                         {"Overlap (dot)", menuSaveDot},
+                         {"Povray", menuSavePovray}});
 }
 
 void CsgViewer::buildMenus() {
