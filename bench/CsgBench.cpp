@@ -306,8 +306,10 @@ int main(int argc, char** argv) {
     }
   }
   if (!skipped.empty()) {
-    std::printf("\nNot run, since one frame takes minutes: %s. Name the scene to run them.\n",
-                skipped.c_str());
+    std::printf(
+        "\nNot run, since one frame takes close to a minute or more: %s. Name the scene "
+        "to run them.\n",
+        skipped.c_str());
   }
   return 0;
 }
