@@ -24,6 +24,7 @@
 
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgSequence.h"
+#include "csg/render/CsgSettledSteps.h"
 #include "csg/render/CsgStencil.h"
 #include "csg/render/CsgZBufferStore.h"
 #include "toolkit/framebuffer/FillViewport.h"
@@ -51,6 +52,13 @@ GLuint stencilMaximum(unsigned int bits) {
   if (bits == 0) return 0;
   if (bits >= 32) return ~GLuint{0};
   return (GLuint{1} << bits) - 1;
+}
+
+// Stencil clears a sequence of the given length needs: one before every entry once the
+// references 1 to maxRef are used up, so every entry when there are no stencil bits.
+std::size_t wrapCount(std::size_t length, GLuint maxRef) {
+  if (length == 0) return 0;
+  return maxRef == 0 ? length : (length - 1) / maxRef;
 }
 
 // Leaves in the depth buffer the nearest surface of the intersection of the product's
@@ -148,13 +156,14 @@ void subtractionPass(const CsgProduct& product, const CsgSequence& sequence,
   // Without stencil bits the maximum is 0 and every entry starts with a clear.
   const GLuint maxRef = stencilMaximum(bits);
   GLuint ref = 0;
+  CsgSettledSteps settled(product.items.size(), sequence, readViewportDepth);
   for (const std::uint32_t entry : sequence) {
     assert(entry < product.items.size() && "subtractionPass: entry beyond the product's items");
+    if (settled.skip(entry)) continue;
     const CsgProductItem& item = product.items[entry];
     if (ref >= maxRef) {
       // Wrap pass: every reference is in use, so the marks start again from a clear.
       glClear(GL_STENCIL_BUFFER_BIT);
-      ++statistics.stencilClears.value;
       ref = 0;
     }
     ++ref;
@@ -172,7 +181,10 @@ void subtractionPass(const CsgProduct& product, const CsgSequence& sequence,
     glStencilFunc(GL_EQUAL, static_cast<GLint>(ref), maxRef);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     drawPrimitive(item);
+    settled.drawn(entry);
   }
+  // The counts of the whole sequence: skipped steps would have changed nothing.
+  statistics.stencilClears.value += static_cast<unsigned int>(wrapCount(sequence.size(), maxRef));
   statistics.subtractions.value += static_cast<int>(sequence.size());
 }
 

@@ -5,6 +5,8 @@
 #include <GL/glut.h>
 #include <gtest/gtest.h>
 
+#include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,9 @@
 #include "csg/model/CsgOverlapGraph.h"
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgSequence.h"
+#include "csg/render/CsgShape.h"
+#include "tests/csg/render/CsgDepthExpect.h"
+#include "tests/csg/render/CsgReference.h"
 #include "tests/csg/render/CsgTestView.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
@@ -383,6 +388,62 @@ TEST_F(CsgScsGLTest, GraphStrategySamplesComponents) {
   EXPECT_EQ(sequenceText(sequence, four), "7: a b c d a b c ");
   // The graph strategy does not report depth complexity.
   EXPECT_FALSE(statistics.depthComplexity.active);
+}
+
+// A slab drilled by a column of spheres, each overlapping the next, the deepest first in
+// product order: the surface goes down one sphere at a time, in the order the sequences
+// reach last. With the depth complexity assumed to be the number of holes the sequences run
+// to hundreds of steps, and once the image is finished the rest are skipped. The image must
+// be the exact one.
+TEST(CsgScsLongSequenceGLTest, SkippedStepsLeaveTheExactImage) {
+  std::mt19937 random(4004);
+  std::ostringstream model;
+  model << "Slab = box yellow scale 1.6 1.6 1\n";
+  std::string holes;
+  for (int i = 0; i < 24; ++i) {
+    const auto coordinate = [&](double range) {
+      return (static_cast<double>(random() % 1000) / 999.0 - 0.5) * range;
+    };
+    const double radius = 0.1 + 0.05 * static_cast<double>(random() % 1000) / 999.0;
+    model << "H" << i << " = sphere orange scale " << radius << ' ' << radius << ' ' << radius
+          << " translate " << coordinate(0.2) << ' ' << coordinate(0.2) << ' '
+          << -0.8 + 1.7 * i / 23.0 << '\n';
+    // Operators take two operands: (H0+(H1+(...+H23))).
+    holes += i < 23 ? "(H" + std::to_string(i) + "+" : "H23" + std::string(23, ')');
+  }
+  model << "Tree = (Slab-" << holes << ")\n";
+  CsgShape shape;
+  std::istringstream text(model.str());
+  std::ostringstream out, errors;
+  ASSERT_TRUE(shape.read(text, out, errors)) << errors.str();
+  ASSERT_TRUE(shape.select(0));
+  const csgreference::Reference reference(shape.trees.front());
+  ASSERT_TRUE(reference.valid()) << reference.error();
+  // Seen straight down the column, so that rays pass through all of it.
+  csgreference::View view = csgdepth::standardView();
+  view.modelView = matrixTranslate(Vector(0.0, 0.0, -5.0));
+  const csgreference::Image expected = reference.render(view);
+
+  for (const bool graph : {false, true}) {
+    SCOPED_TRACE(graph ? "overlap graph" : "all holes ordered together");
+    CsgOptions options;
+    options.overlapGraph = graph;
+    options.sampleDepthComplexity = false;
+    CsgSequence sequence;
+    CsgStatistics scratch;
+    chooseSequence(shape.products().front(), options, sequence, scratch);
+    EXPECT_GE(sequence.size(), 200u);
+    pixelexpect::resetState();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    csgdepth::applyView(view);
+    CsgStatistics statistics;
+    renderSCS(shape.products(), options, statistics);
+    EXPECT_EQ(statistics.subtractions.value, static_cast<int>(sequence.size()));
+    // As in the reference image tests: two 24-bit steps on shallow faces, jumps above 0.02.
+    EXPECT_TRUE(csgdepth::depthMatches(gltest::readDepth(0, 0, view.width, view.height), expected,
+                                       2e-6, 0.02, 400));
+  }
 }
 
 TEST_F(CsgScsGLTest, DegenerateInputsDoNotCrash) {
