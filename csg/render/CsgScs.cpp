@@ -5,7 +5,8 @@
 //     2 * nI draws, one depth and stencil clear and one far quad (nI = 1: one draw);
 //   subtraction: that surface pushed back through the subtracted primitives in the order
 //     of the product's subtraction sequence, 2 draws per entry and one stencil clear per
-//     2^stencilBits - 1 entries;
+//     2^stencilBits - 1 entries; long sequences also read the depth back once per 64 entries
+//     drawn and skip the entries that can no longer change it (CsgSettledSteps);
 //   clipping: surface pushed behind the intersection's back reset to far, nI draws, one
 //     stencil clear and one far quad.
 // Products are merged by depth minimum through the depth store (one save and one restore
