@@ -741,17 +741,23 @@ void CsgViewer::buildMenus() {
   menu.clear();
   menu.addSubMenu("Model", modelMenu_);
 
+  // A model without trees or primitives (an empty text, or one whose reading failed early)
+  // leaves out that list: GLUT has no empty sub-menus.
   const int trees = static_cast<int>(shape_.trees.size());
-  GlutMenu& primitives = menu.newSubMenu();
-  for (std::size_t i = 0; i < shape_.primitives.size(); ++i) {
-    primitives.addEntry(shape_.primitives[i]->name(), trees + static_cast<int>(i));
+  if (!shape_.primitives.empty()) {
+    GlutMenu& primitives = menu.newSubMenu();
+    for (std::size_t i = 0; i < shape_.primitives.size(); ++i) {
+      primitives.addEntry(shape_.primitives[i]->name(), trees + static_cast<int>(i));
+    }
+    menu.addSubMenu("Primitive", primitives);
   }
-  menu.addSubMenu("Primitive", primitives);
-  GlutMenu& treeMenu = menu.newSubMenu();
-  for (int i = 0; i < trees; ++i) {
-    treeMenu.addEntry(shape_.trees[i]->description().substr(0, 50), i);
+  if (trees > 0) {
+    GlutMenu& treeMenu = menu.newSubMenu();
+    for (int i = 0; i < trees; ++i) {
+      treeMenu.addEntry(shape_.trees[i]->description().substr(0, 50), i);
+    }
+    menu.addSubMenu("Tree", treeMenu);
   }
-  menu.addSubMenu("Tree", treeMenu);
 
   menu.addSubMenu("Algorithm", algorithmMenu_);
   menu.addSubMenu("Options", optionsMenu_);

@@ -38,6 +38,10 @@ void writeAll(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// Starts the shell commands that run Graphviz and POV-Ray: they run without the sanitizer
+// runtime that the sanitizer build preloads for its own programs.
+const std::string kForeign = "unset LD_PRELOAD; ";
+
 std::string quoted(const std::string& argument) {
   std::string text = "'";
   for (char c : argument) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -195,6 +199,14 @@ TEST_F(TarnelProgramGLTest, ModelFromStandardInput) {
   EXPECT_EQ(r.err, "Error parsing CSG tree.\nError loading CSG model.\n");
   EXPECT_NE(file("00000000.txt").find("X1"), std::string::npos);
 
+  // An empty model reads without error and has nothing to select or list in the menus;
+  // the previous selection stays on screen.
+  newFolder("empty");
+  r = run(samples(2) + std::vector<std::string>{"-quiet", "-", "+;."}, "\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(file("00000000.txt").find("X1"), std::string::npos);
+
   // A file that cannot be opened is reported; the default model stays.
   newFolder("missing");
   r = run(samples(2) + std::vector<std::string>{"-quiet", "no such model.csg", "+;."});
@@ -208,7 +220,7 @@ TEST_F(TarnelProgramGLTest, ExportsReadByTheirPrograms) {
   const ProgramRun r = run(samples(2) + std::vector<std::string>{"-quiet", "+8P;."});
   EXPECT_EQ(r.status, 1);
   ASSERT_TRUE(exists("00000000.dot"));
-  const std::string dot = "dot -Tsvg -o " + quoted((dir_ / "graph.svg").string()) + " " +
+  const std::string dot = kForeign + "dot -Tsvg -o " + quoted((dir_ / "graph.svg").string()) + " " +
                           quoted((dir_ / "00000000.dot").string()) + " 2>&1";
   EXPECT_EQ(std::system(dot.c_str()), 0);
   EXPECT_GT(size("graph.svg"), 0u);
@@ -352,9 +364,8 @@ TEST_F(TarnelProgramGLTest, BuiltInModelsByMenuRenderInPovray) {
     EXPECT_TRUE(exists(name)) << name;
   }
   const std::string povray =
-      "cd " + quoted(dir_.string()) +
-      " && ls *.pov | xargs -P 2 -I{} sh -c "
-      "'povray +I{} +O{}.png +W16 +H12 -D +FN > {}.log 2>&1; echo $? > {}.status'";
+      kForeign + "cd " + quoted(dir_.string()) + " && ls *.pov | xargs -P 2 -I{} " +
+      "sh -c 'povray +I{} +O{}.png +W16 +H12 -D +FN > {}.log 2>&1; echo $? > {}.status'";
   ASSERT_EQ(std::system(povray.c_str()), 0);
   for (int i = 0; i < 64; ++i) {
     char name[16];
