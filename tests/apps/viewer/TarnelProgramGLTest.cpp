@@ -329,6 +329,25 @@ TEST_F(TarnelProgramGLTest, MenuCommandsAndKeys) {
   EXPECT_EQ(lines(r.out), expected);
 }
 
+TEST_F(TarnelProgramGLTest, FastManipulationAndRandomOrientation) {
+  ProgramRun r = run({"frames"}, "", VIEWER_PROBE);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  // Images compared whole; a failure names the files rather than printing their bytes.
+  auto same = [this](const std::string& a, const std::string& b) { return file(a) == file(b); };
+  // While a button is held the primitives are drawn plainly; released, SCS draws again.
+  EXPECT_FALSE(same("00000001.ppm", "00000000.ppm"));
+  EXPECT_TRUE(same("00000002.ppm", "00000000.ppm"));
+  // Every frame turns the model anew; the same seed gives the same turns.
+  EXPECT_FALSE(same("00000004.ppm", "00000003.ppm"));
+  EXPECT_FALSE(same("00000003.ppm", "00000000.ppm"));
+  const std::string first = file("00000003.ppm") + file("00000004.ppm");
+  newFolder("again");
+  r = run({"frames"}, "", VIEWER_PROBE);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(file("00000003.ppm") + file("00000004.ppm") == first);
+}
+
 TEST_F(TarnelProgramGLTest, BuiltInModelsByMenuRenderInPovray) {
   const ProgramRun r = run({"models"}, "", VIEWER_PROBE);
   EXPECT_EQ(r.status, 1);

@@ -6,6 +6,7 @@
 
 #include "apps/viewer/CsgModelLibrary.h"
 #include "apps/viewer/CsgViewer.h"
+#include "toolkit/fields/VekFields.h"
 #include "toolkit/window/GlutMaster.h"
 
 namespace {
@@ -21,6 +22,8 @@ class ProbeViewer : public CsgViewer {
       models();
     } else if (scenario_ == "commands") {
       commands();
+    } else if (scenario_ == "frames") {
+      frames();
     }
     close();
   }
@@ -82,6 +85,20 @@ class ProbeViewer : public CsgViewer {
     onMenu(menuRealTime);
   }
 
+  // Colour captures 0 to 4: SCS; a button held with Fast Manipulation on; released; then
+  // two frames with random orientations.
+  void frames() {
+    onMenu(menuAlgorithm + csgModeScs);
+    saveColorBuffer();
+    onMouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, 10, 10);
+    saveColorBuffer();
+    onMouse(GLUT_RIGHT_BUTTON, GLUT_UP, 10, 10);
+    saveColorBuffer();
+    setValue(settings(), "tarnel.display.randomOrientation", "true");
+    saveColorBuffer();
+    saveColorBuffer();
+  }
+
   std::string scenario_;
 };
 
@@ -89,7 +106,7 @@ class ProbeViewer : public CsgViewer {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: viewer_probe models|commands\n");
+    std::fprintf(stderr, "usage: viewer_probe models|commands|frames\n");
     return 2;
   }
   std::setvbuf(stdout, nullptr, _IONBF, 0);
