@@ -4,7 +4,8 @@
 // Passes per primitive of a product of n items (for each of its `convexity` layers):
 //   candidate: one draw of the primitive, front faces if intersected, back if subtracted;
 //   parity:    n - 1 draws, in batches of the stencil bits, each batch ending with one
-//              full-viewport clip quad and one stencil clear;
+//              clip quad and one stencil clear; all of them scissored to the window
+//              rectangle of the candidate's bounding box;
 //   merge:     a depth save before and a merge after (not for the first candidate of the
 //              call); in memory mode each is a read or draw of the whole depth buffer, and
 //              these dominate the cost.
@@ -74,9 +75,15 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
           glClear(GL_STENCIL_BUFFER_BIT);
           ++statistics.stencilClears.value;
         }
-        // Parity passes: the candidate survives inside every other intersected and outside
-        // every other subtracted primitive; elsewhere it goes to the far plane.
-        clipProductByParity(product.items, i, stencilBits, GL_LESS, ~0u, statistics);
+        {
+          // Parity passes: the candidate survives inside every other intersected and
+          // outside every other subtracted primitive; elsewhere it goes to the far plane.
+          // Only pixels under the candidate can change: elsewhere the depth buffer still
+          // holds the saved result (or the clear), which the merge keeps either way, so the
+          // passes are limited to the candidate's window rectangle.
+          const CsgScissorScope scissor(*item.primitive);
+          clipProductByParity(product.items, i, stencilBits, GL_LESS, ~0u, statistics);
+        }
         if (merged) {
           // Merge pass: the nearer of the saved result and the surviving candidate.
           store.restore(true);

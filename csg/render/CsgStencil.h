@@ -46,6 +46,19 @@ unsigned int stencilBitCount();
 // an empty one: their full-viewport quads would need an empty (invalid) projection.
 bool viewportHasPixels();
 
+// Limits the passes of its scope to the window rectangle that holds everything the shape
+// draws: its bounding box projected through the current matrices and viewport, widened by a
+// pixel for rounding, with the scissor test. Without a bounding box, or with one reaching
+// behind the eye (where the projection says nothing about the box), the scope limits
+// nothing. Restores the scissor state when it ends.
+class CsgScissorScope {
+ public:
+  explicit CsgScissorScope(const VekShape& shape);
+  ~CsgScissorScope();
+  CsgScissorScope(const CsgScissorScope&) = delete;
+  CsgScissorScope& operator=(const CsgScissorScope&) = delete;
+};
+
 // Fills the two containers with the primitives of the product's intersected and of its
 // subtracted items, in product order (shared, not copied).
 void splitProduct(const CsgProduct& product, VekShapes& intersected, VekShapes& subtracted);
