@@ -100,21 +100,7 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
       glClear(GL_STENCIL_BUFFER_BIT);
       ++statistics.stencilClears.value;
       // Layer pass: only the fragment arriving at count l (or l - kA) writes its depth.
-      glDepthFunc(GL_ALWAYS);
-      glDepthMask(GL_TRUE);
-      glEnable(GL_CULL_FACE);
-      glEnable(GL_STENCIL_TEST);
-      glStencilOp(GL_INCR, GL_INCR, GL_INCR);
-      glStencilMask(layerMask);
-      if (l < kA) {
-        glCullFace(GL_BACK);
-        glStencilFunc(GL_EQUAL, static_cast<GLint>(l), layerMask);
-        intersected.draw();
-      } else {
-        glCullFace(GL_FRONT);
-        glStencilFunc(GL_EQUAL, static_cast<GLint>(l - kA), layerMask);
-        subtracted.draw();
-      }
+      drawLayer(l, kA, intersected, subtracted, layerMask);
       // Reset pass: counter bits back to 0; the recorded bits stay.
       glStencilMask(layerMask);
       glClear(GL_STENCIL_BUFFER_BIT);

@@ -63,21 +63,7 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
       // Layer pass: every fragment counts, and only the one arriving at count l (or l - kA)
       // writes its depth: the l-th intersected front face or the (l - kA)-th subtracted back
       // face per pixel. Pixels with fewer fragments keep their depth.
-      glDepthFunc(GL_ALWAYS);
-      glDepthMask(GL_TRUE);
-      glEnable(GL_CULL_FACE);
-      glEnable(GL_STENCIL_TEST);
-      glStencilOp(GL_INCR, GL_INCR, GL_INCR);
-      glStencilMask(~0u);
-      if (l < kA) {
-        glCullFace(GL_BACK);
-        glStencilFunc(GL_EQUAL, static_cast<GLint>(l), ~0u);
-        intersected.draw();
-      } else {
-        glCullFace(GL_FRONT);
-        glStencilFunc(GL_EQUAL, static_cast<GLint>(l - kA), ~0u);
-        subtracted.draw();
-      }
+      drawLayer(l, kA, intersected, subtracted, ~0u);
       // Reset pass: counts back to 0 for the parity bits.
       glClear(GL_STENCIL_BUFFER_BIT);
       ++statistics.stencilClears.value;

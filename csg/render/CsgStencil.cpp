@@ -176,6 +176,25 @@ CsgScissorScope::~CsgScissorScope() {
   glPopAttrib();
 }
 
+void drawLayer(unsigned int l, unsigned int kA, VekShape& intersected, VekShape& subtracted,
+               GLuint mask) {
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_STENCIL_TEST);
+  glStencilOp(GL_INCR, GL_INCR, GL_INCR);
+  glStencilMask(mask);
+  if (l < kA) {
+    glCullFace(GL_BACK);
+    glStencilFunc(GL_EQUAL, static_cast<GLint>(l), mask);
+    intersected.draw();
+  } else {
+    glCullFace(GL_FRONT);
+    glStencilFunc(GL_EQUAL, static_cast<GLint>(l - kA), mask);
+    subtracted.draw();
+  }
+}
+
 void splitProduct(const CsgProduct& product, VekShapes& intersected, VekShapes& subtracted) {
   for (const CsgProductItem& item : product.items) {
     (item.intersected ? intersected : subtracted).push_back(item.primitive);

@@ -59,6 +59,15 @@ class CsgScissorScope {
   CsgScissorScope& operator=(const CsgScissorScope&) = delete;
 };
 
+// Layer pass of the layered renderers: draws layer l of a product whose intersected
+// primitives make kA layers of front faces, followed by the subtracted primitives' layers of
+// back faces. Every fragment increments its pixel's count in the stencil bits of mask, and
+// only the one arriving at count l (or l - kA) writes its depth, with GL_ALWAYS; pixels with
+// fewer fragments keep their depth. Leaves the state it sets for the parity passes that
+// follow (depth writes, culling and the stencil test on).
+void drawLayer(unsigned int l, unsigned int kA, VekShape& intersected, VekShape& subtracted,
+               GLuint mask);
+
 // Fills the two containers with the primitives of the product's intersected and of its
 // subtracted items, in product order (shared, not copied).
 void splitProduct(const CsgProduct& product, VekShapes& intersected, VekShapes& subtracted);
