@@ -126,7 +126,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   glutInit(&argc, argv);
-  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+#ifdef GLTEST_WITHOUT_STENCIL
+  // The variant for code that must cope with a context without a stencil buffer.
+  constexpr unsigned int kStencil = 0;
+  constexpr int kWantedStencilBits = 0;
+#else
+  constexpr unsigned int kStencil = GLUT_STENCIL;
+  constexpr int kWantedStencilBits = 8;
+#endif
+  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | kStencil);
   glutInitWindowSize(256, 256);
   glutInitWindowPosition(0, 0);
   const int id = glutCreateWindow("tarnel GL test");
@@ -134,9 +142,11 @@ int main(int argc, char** argv) {
   GLint depthBits = 0, stencilBits = 0;
   glGetIntegerv(GL_DEPTH_BITS, &depthBits);
   glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
-  if (depthBits < 16 || stencilBits < 8) {
-    std::fprintf(stderr, "GL tests need depth and 8 stencil bits; got %d and %d.\n", depthBits,
-                 stencilBits);
+  const bool stencilAsWanted =
+      kWantedStencilBits == 0 ? stencilBits == 0 : stencilBits >= kWantedStencilBits;
+  if (depthBits < 16 || !stencilAsWanted) {
+    std::fprintf(stderr, "GL tests need depth and %d stencil bits; got %d and %d.\n",
+                 kWantedStencilBits, depthBits, stencilBits);
     return 1;
   }
   // Draw into and read from the back buffer: nothing is shown, nothing is lost to

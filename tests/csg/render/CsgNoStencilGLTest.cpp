@@ -1,12 +1,10 @@
-// Every CSG algorithm in a window without a stencil buffer. The GL test harness insists on 8
-// stencil bits, so this program has its own main, which opens a window without GLUT_STENCIL.
+// Every CSG algorithm in a window without a stencil buffer (the harness variant for tests
+// named ...NoStencilGLTest opens one).
 // Parity tests and subtraction marks need stencil bits, so the images are wrong here; what is
 // tested is that every renderer returns, raises no GL error and leaves a working context.
-#include <GL/glut.h>
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -71,18 +69,3 @@ INSTANTIATE_TEST_SUITE_P(Algorithms, CsgNoStencilGLTest, ::testing::ValuesIn(csg
                          });
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (std::getenv("DISPLAY") == nullptr) {
-    std::fprintf(stderr, "GL tests need an X display; run them under xvfb-run.\n");
-    return 1;
-  }
-  glutInit(&argc, argv);
-  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-  glutInitWindowSize(128, 128);
-  glutCreateWindow("tarnel GL test without stencil");
-  glDrawBuffer(GL_BACK);
-  glReadBuffer(GL_BACK);
-  return RUN_ALL_TESTS();
-}
