@@ -17,7 +17,6 @@
 
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgStencil.h"
-#include "csg/render/CsgZBufferStore.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
   // Every stencil clear resets all bits.
   glStencilMask(~0u);
 
-  bool merged = false;
+  CsgLayerMerge merge(store, statistics);
   for (const CsgProduct& product : products) {
     if (product.items.size() < 2) {
       continue;
@@ -56,10 +55,7 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
       const CsgProductItem& item = product.items[i];
       const unsigned int convexity = item.primitive ? item.primitive->convexity() : 0;
       for (unsigned int j = 0; j < convexity; ++j) {
-        if (merged) {
-          store.save();
-          ++statistics.depthReads.value;
-        }
+        merge.begin();
         if (convexity == 1) {
           // Candidate pass: the primitive's one surface per pixel into depth.
           glDisable(GL_STENCIL_TEST);
@@ -84,12 +80,7 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
           const CsgScissorScope scissor(*item.primitive);
           clipProductByParity(product.items, i, stencilBits, GL_LESS, ~0u, statistics);
         }
-        if (merged) {
-          // Merge pass: the nearer of the saved result and the surviving candidate.
-          store.restore(true);
-          ++statistics.depthWrites.value;
-        }
-        merged = true;
+        merge.end();
       }
     }
   }

@@ -18,7 +18,6 @@
 
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgStencil.h"
-#include "csg/render/CsgZBufferStore.h"
 #include "toolkit/shapes/VekShapes.h"
 
 namespace {
@@ -37,7 +36,7 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
   // Every stencil clear resets all bits.
   glStencilMask(~0u);
 
-  bool merged = false;
+  CsgLayerMerge merge(store, statistics);
   for (const CsgProduct& product : products) {
     if (product.items.size() < 2) {
       continue;
@@ -54,10 +53,7 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
     statistics.depthComplexity.value += static_cast<int>(kA + kB);
 
     for (unsigned int l = 0; l < kA + kB; ++l) {
-      if (merged) {
-        store.save();
-        ++statistics.depthReads.value;
-      }
+      merge.begin();
       glClear(GL_STENCIL_BUFFER_BIT);
       ++statistics.stencilClears.value;
       // Layer pass: every fragment counts, and only the one arriving at count l (or l - kA)
@@ -72,12 +68,7 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
       // intersected (its front face flips the bit) and outside when subtracted (both do).
       clipProductByParity(product.items, product.items.size(), stencilBits, GL_LEQUAL, ~0u,
                           statistics);
-      if (merged) {
-        // Merge pass: the nearer of the saved result and the surviving layer.
-        store.restore(true);
-        ++statistics.depthWrites.value;
-      }
-      merged = true;
+      merge.end();
     }
   }
 

@@ -76,6 +76,22 @@ void runRenderPasses(CsgRenderPasses passes, const CsgProducts& products, const 
   statistics.drawTime.value += stopwatch.ticks();
 }
 
+void CsgLayerMerge::begin() {
+  if (haveResult_) {
+    store_.save();
+    ++statistics_.depthReads.value;
+  }
+}
+
+void CsgLayerMerge::end() {
+  if (haveResult_) {
+    // Merge pass: the nearer of the saved result and the surviving layer.
+    store_.restore(true);
+    ++statistics_.depthWrites.value;
+  }
+  haveResult_ = true;
+}
+
 void beginInvisiblePasses(const CsgOptions& options) {
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDisable(GL_NORMALIZE);

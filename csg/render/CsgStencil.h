@@ -32,6 +32,24 @@ using CsgRenderPasses = void (*)(const CsgProducts& products, const CsgOptions& 
 void runRenderPasses(CsgRenderPasses passes, const CsgProducts& products, const CsgOptions& options,
                      CsgStatistics& statistics);
 
+// Merges candidate layers into the result by depth minimum. The first layer of a renderer's
+// call becomes the result as drawn; every later one is drawn over a saved copy of the
+// result and merged with it (GL_LESS), one depth read and one depth write.
+class CsgLayerMerge {
+ public:
+  CsgLayerMerge(CsgZBufferStore& store, CsgStatistics& statistics)
+      : store_(store), statistics_(statistics) {}
+  // Before a layer is drawn: saves the result, if there is one.
+  void begin();
+  // After the layer was clipped: merges it with the saved result, if one was saved.
+  void end();
+
+ private:
+  CsgZBufferStore& store_;
+  CsgStatistics& statistics_;
+  bool haveResult_ = false;
+};
+
 // State of the invisible passes: colour writes off, no normalising, lighting kept on only
 // when options.nvidiaHardware asks for it, depth function GL_ALWAYS, depth writes on.
 void beginInvisiblePasses(const CsgOptions& options);
