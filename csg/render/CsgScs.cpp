@@ -31,7 +31,6 @@
 #include "toolkit/framebuffer/FillViewport.h"
 #include "toolkit/framebuffer/VekGLScope.h"
 #include "toolkit/framebuffer/VekViewport.h"
-#include "toolkit/shapes/VekStopwatch.h"
 
 namespace {
 
@@ -217,9 +216,21 @@ void clipPass(const CsgProduct& product) {
   fillViewportFar();
 }
 
-// Every product through its passes, merged into the result, then the shading pass.
+// Every product through its passes, merged into the result, then the shading pass; run by
+// runRenderPasses with the attributes pushed and the store made.
 void drawProducts(const CsgProducts& products, const CsgOptions& options, CsgStatistics& statistics,
                   CsgZBufferStore& store) {
+  if (options.msDriver) touchMatrixStacks();
+  setLighting(options);
+  glDisable(GL_NORMALIZE);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_STENCIL_TEST);
+  glStencilMask(~0u);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   // True once the result so far is in the store, in either of its modes, so every later
   // product is merged with it.
   bool saved = false;
@@ -255,7 +266,6 @@ void drawProducts(const CsgProducts& products, const CsgOptions& options, CsgSta
 }  // namespace
 
 void renderSCS(const CsgProducts& products, const CsgOptions& options, CsgStatistics& statistics) {
-  const VekStopwatch stopwatch;
   // The counts of every frame, zero included; stencilBits only once a subtraction pass
   // has read it.
   statistics.depthReads.active = true;
@@ -264,26 +274,5 @@ void renderSCS(const CsgProducts& products, const CsgOptions& options, CsgStatis
   statistics.stencilClears.active = true;
   statistics.intersections.active = true;
   statistics.subtractions.active = true;
-  statistics.drawTime.active = true;
-  {
-    // The stencil group too: the write mask is set for the whole call.
-    const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT |
-                               GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_STENCIL_BUFFER_BIT);
-    CsgZBufferStore store(options.zBufferCopy);
-    if (options.msDriver) touchMatrixStacks();
-    setLighting(options);
-    glDisable(GL_NORMALIZE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_ALWAYS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_STENCIL_TEST);
-    glStencilMask(~0u);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    // With no pixel to draw into there is nothing to do.
-    if (viewportHasPixels()) drawProducts(products, options, statistics, store);
-  }
-  glFinish();
-  statistics.drawTime.value += stopwatch.ticks();
+  runRenderPasses(drawProducts, products, options, statistics);
 }
