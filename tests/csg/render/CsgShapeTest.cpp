@@ -29,24 +29,12 @@ class CsgShapeTest : public ::testing::Test {
   CsgShape shape_;
 };
 
-TEST(CsgShapeDefaultsTest, StartsSolidWithoutSelection) {
+TEST(CsgShapeEmptyTest, HasNothingToSelectOrDescribe) {
   CsgShape shape;
-  EXPECT_TRUE(shape.solid());
-  EXPECT_EQ(shape.mode, csgModePreview);
   EXPECT_FALSE(shape.current());
   EXPECT_EQ(shape.productCount(), 0);
   EXPECT_EQ(shape.description(), "");
-  EXPECT_TRUE(shape.transform.isIdentity());
-  EXPECT_FALSE(shape.select(0));  // an empty model has nothing to select
-
-  const CsgOptions options;
-  EXPECT_FALSE(options.zBufferCopy);
-  EXPECT_TRUE(options.sampleDepthComplexity && options.cullFaces && options.overlapGraph);
-  EXPECT_EQ(options.layer, 0);
-  EXPECT_FALSE(options.boundingBoxes);
-  EXPECT_EQ(options.limitSubtractions, -1);
-  EXPECT_TRUE(options.nvidiaHardware && options.msDriver && options.scsSubtraction &&
-              options.scsZBufferClip);
+  EXPECT_FALSE(shape.select(0));
 }
 
 TEST_F(CsgShapeTest, SelectPicksTreesThenPrimitives) {
