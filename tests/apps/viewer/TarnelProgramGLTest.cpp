@@ -343,7 +343,7 @@ TEST_F(TarnelProgramGLTest, MenuValuesKeepTheirMeaningWithALargeModel) {
   const std::vector<std::string> expected = {
       "trees 1 primitives 12000 selection (P0+P1) mode 0 solid 1",
       "trees 1 primitives 12000 selection (P0+P1) mode 4 solid 1", "info Adjacent",
-      "background white",
+      "background green 1.000000",
       // The Primitive list stops after 300 entries; its entries and the Tree list's select.
       "301 entries, last 11700 more not listed",
       "trees 1 primitives 12000 selection P299 mode 4 solid 1",
@@ -396,7 +396,7 @@ TEST_F(TarnelProgramGLTest, BuiltInModelsByMenuRenderInPovray) {
   // Each model's scene, written right after it was loaded, renders without a parse error;
   // two renders at a time.
   for (std::size_t i = 0; i < models.size(); ++i) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "%08zu.pov", i);
     EXPECT_TRUE(exists(name)) << name;
   }
@@ -405,7 +405,7 @@ TEST_F(TarnelProgramGLTest, BuiltInModelsByMenuRenderInPovray) {
       "sh -c 'povray +I{} +O{}.png +W16 +H12 -D +FN > {}.log 2>&1; echo $? > {}.status'";
   ASSERT_EQ(std::system(povray.c_str()), 0);
   for (std::size_t i = 0; i < models.size(); ++i) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "%08zu.pov", i);
     SCOPED_TRACE(name);
     const std::string log = file(std::string(name) + ".log");

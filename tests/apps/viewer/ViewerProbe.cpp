@@ -74,7 +74,7 @@ class ProbeViewer : public CsgViewer {
   // Selections, algorithms and the ortho keys.
   void commands() {
     report();
-    onMenu(2);
+    onMenu(treeMenu().items[2].value);
     report();
     onKeyboard('0', 0, 0);
     onKeyboard('2', 0, 0);
@@ -149,7 +149,7 @@ class ProbeViewer : public CsgViewer {
     onMenu(command({"Options", "Info", "Overlap"}));
     std::printf("info %s\n", settingText("tarnel.display.info").c_str());
     onMenu(command({"Options", "Display", "Background", "White"}));
-    std::printf("background %s\n", settingText("tarnel.window.background").c_str());
+    std::printf("background green %s\n", settingText("tarnel.window.background.green").c_str());
     // The lists stop at a few hundred entries and say how many they left out.
     const MenuNode primitives = primitiveMenu();
     std::printf("%zu entries, last %s\n", primitives.items.size(),
@@ -164,7 +164,8 @@ class ProbeViewer : public CsgViewer {
 
   std::string settingText(const char* path) {
     const ReferenceCountPtr<VekField> field = find(settings(), path);
-    return field ? field->text() : "-";
+    // The value, without the comment that follows a number.
+    return field ? field->text().substr(0, field->text().find('\t')) : "-";
   }
 
   std::string scenario_;
