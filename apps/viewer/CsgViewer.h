@@ -148,7 +148,7 @@ class CsgViewer : public GlutWindowExaminer {
   std::vector<ReferenceCountPtr<VekTextOverlay>> pages_;
   CsgShape shape_;
   int currentSelection_ = 0;
-  int info_ = 1;
+  int info_ = pageIntro;
   CsgHistograms histograms_;
   bool degrade_ = true;
   bool benchmark_ = false;
