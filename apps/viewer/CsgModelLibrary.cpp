@@ -1,9 +1,10 @@
-// The built-in model texts: the literal models, the families built by rule, and the
-// compressed StepTool block.
+// The built-in models in menu order: the literal models, the families built by rule, and
+// the compressed StepTool block.
 #include "apps/viewer/CsgModelLibrary.h"
 
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,156 +16,8 @@
 
 namespace {
 
-// A model stored as its lines; each line ends with a newline in the text.
-struct LiteralModel {
-  int value;
-  std::vector<const char*> lines;
-};
-
-const std::vector<LiteralModel>& literalModels() {
-  static const std::vector<LiteralModel> models = {
-      {10000,
-       {"X1 = sphere    yellow scale 2.0 2.0 2.0",
-        "X2 = box       green  scale 1.5 1.5 1.5",
-        "A = cylinder  orange scale 0.8 0.8 5.0 translate 0.0 0.0 -2.5",
-        "B = cylinder  orange scale 0.8 0.8 5.0 translate 0.0 0.0 -2.5 rotate 0.0 1.0 0.0 90.0",
-        "Tree = (X1+X2)",
-        "Tree = (X1.X2)",
-        "Tree = (X1-X2)",
-        "Tree = (X2-X1)",
-        "Tree = (A+B)",
-        "Tree = (A.B)",
-        "Tree = ((X1+X2)+(A+B))",
-        "Tree = ((X1.X2)-(A+B))",
-        "Tree = (X1-(A+B))",
-        "Tree = (X2-(A+B))",
-        "Tree = ((X1-X2)-(A+B))",
-        "Tree = ((X1-X2)+(A+B))",
-        "Tree = (((X1-X2)+(A+B))-(X1.(A+B)))",
-        "Tree = (X1-A)",
-        "Tree = (X1-B)",
-        "Tree = (X2-A)",
-        "Tree = (X2-B)"}},
-      {10001,
-       {"S00 =    sphere blue scale 0.2 0.2 0.2 translate -1.0  0.0 0.2",
-        "S01 =    sphere blue scale 0.2 0.2 0.2 translate -0.5 -0.0 0.2",
-        "S02 =    sphere blue scale 0.2 0.2 0.2 translate -0.0 -0.0 0.2",
-        "S03 =    sphere blue scale 0.2 0.2 0.2 translate  0.5  0.0 0.2",
-        "S04 =    sphere blue scale 0.2 0.2 0.2 translate  1.0  0.0 0.2",
-        "Tree = (S00+(S01+(S02+(S03+S04))))", "Tree = (S00-S01)", "Tree = (S00.S01)"}},
-      {10003,
-       {"A = cylinder blue  scale 1.0 1.0 3.0 translate 0.0 0.0 -1.5",
-        "B = cylinder green scale 0.7 0.7 3.4 translate 0.0 0.0 -1.7",
-        "C = cylinder red   scale 0.6 0.6 2.0 translate 0.0 0.0 -1.0 rotate 1.0 0.0 0.0 90 "
-        "translate 0.0 1.0 0.0",
-        "Tree = (A+(B+C))", "Tree = (A-(B+C))"}},
-      {10004,
-       {"A = box       green  scale 3.0 3.0 0.5",
-        "B = sphere    yellow scale 2.5 2.5 2.5 translate 0 0 1.5", "Tree = (A+B)", "Tree = (A-B)",
-        "Tree = (A.B)"}},
-      {10005,
-       {"A = cylinder          slateBlue scale 1.0 1.0 4.0 translate 0.0 0.0 0.5",
-        "B = helix 0.4 5.0 2.0 15 20 orange ",
-        "C = helix 0.4 5.0 2.0 15 20 yellow rotate 0.0 0.0 1.0 180.0  ", "Tree = (A+B)",
-        "Tree = (A-B)", "Tree = (A.B)", "Tree = (B-A)", "Tree = (B+C)", "Tree = (A-(B+C))",
-        "Transform = translate 0.0 0.0 -2.5"}},
-      {10010,
-       {"PO = cylinder  orangeRed scale 0.3 0.3 2.00",
-        "PI = cylinder  pink      scale 0.2 0.2 2.02", "",
-        "QO = cylinder  orangeRed scale 0.3 0.3 2.00 rotate 0 1 0 120",
-        "QI = cylinder  pink      scale 0.2 0.2 2.02 rotate 0 1 0 120", "",
-        "SO  = sphere    orangeRed scale 0.3 0.3 0.3",
-        "SI  = sphere    pink      scale 0.2 0.2 0.2", "", "Tree = (PO+PI)", "Tree = (PO-PI)",
-        "Tree = (QO+QI)", "Tree = (QO-QI)", "Tree = (PO+(PI+(QO+QI)))", "Tree = (SO-(PI+(QI+SI)))",
-        "Tree = ((SO+(PO+QO)) - (SI+(PI+QI)))"}},
-      {10011,
-       {"A = sphere yellow ", "B = sphere green translate 0.0 2.5 0.0", "Tree = (A+B)",
-        "Tree = (A.B)", "Tree = (A-B)"}},
-      {10012,
-       {"A = box green  scale 1.0 1.0 1.0",
-        "B = box red    scale 0.6 1.1 0.8 translate 0.5 0.0 0.4",
-        "C = box blue   scale 1.2 0.6 0.5 translate 0.0 0.6 0.6", "", "Tree = (A+(B+C))",
-        "Tree = (A-(B+C))", "Tree = (A-B)", "Tree = (A-C)", "Tree = (A.(B+C))"}},
-      {10013,
-       {"A = cylinder grey scale 1 1 2 translate 0 0 -1", "B = sphere red   translate -1.2 0.0 0.0",
-        "C = sphere green translate  0.0 1.2 0.0", "D = sphere blue  translate  1.2 0.0 0.0",
-        "Tree = (A+(B+(C+D)))", "Tree = (A-(B+(C+D)))", "Tree = (A.(B+(C+D)))"}},
-      {10014,
-       {"A = cylinder grey scale 1 1 2 translate 0 0 -1", "B = sphere red    translate -1.2  0.0 0",
-        "C = sphere green  translate  0.0  1.2 0", "D = sphere blue   translate  1.2  0.0 0",
-        "E = sphere orange translate  0.0 -1.2 0", "Tree = (A+(B+(C+(D+E))))",
-        "Tree = (A-(B+(C+(D+E))))", "Tree = (A.(B+(C+(D+E))))"}},
-      {10015,
-       {"A = cylinder grey scale 1.2 1.2 2 translate 0 0 -1",
-        "B = sphere red    translate  1.5 0 0                 ",
-        "C = sphere green  translate  1.5 0 0 rotate 0 0 1  72",
-        "D = sphere blue   translate  1.5 0 0 rotate 0 0 1 144",
-        "E = sphere orange translate  1.5 0 0 rotate 0 0 1 216",
-        "F = sphere yellow translate  1.5 0 0 rotate 0 0 1 288", "Tree = (A+(B+(C+(D+(E+F)))))",
-        "Tree = (A-(B+(C+(D+(E+F)))))", "Tree = (A.(B+(C+(D+(E+F)))))"}},
-      {10018,
-       {"A = box    red   translate -1.2 0 0", "B = sphere green translate  1.2 0 0",
-        "Tree = (A+B)", "Tree = (A.B)", "Tree = (A-B)"}},
-      {10019,
-       {"X = box grey scale 3 3 .3", "A = cylinder green scale 1 1 2 translate 0 0 4",
-        "Tree = (X+A)", "Tree = (X.A)", "Tree = (X-A)"}},
-      {10020,
-       {"A = box grey scale 3 3 .3",
-        "B = cylinder red   translate 0 0 -.5 scale 1.3 1.3 5 translate -1.5 0 0",
-        "C = cylinder green translate 0 0 -.5 scale 1.3 1.3 5 translate  1.5 0 0",
-        "Tree = (A+(B+C))", "Tree = (A.(B+C))", "Tree = (A-(B+C))"}},
-      {10021,
-       {"X = box grey scale 3 3 .3",
-        "A = cylinder red   translate 0 0 -.5 scale 1 1 4.00 translate -1.5 0 0",
-        "B = cylinder green translate 0 0 -.5 scale 1 1 4.01 translate  0.0 0 0",
-        "C = cylinder blue  translate 0 0 -.5 scale 1 1 4.02 translate  1.5 0 0",
-        "Tree = (X+(A+(B+C)))", "Tree = (X.(A+(B+C)))", "Tree = (X-(A+(B+C)))"}},
-      {10022,
-       {"X = box grey scale 3 3 .3",
-        "A = cylinder red    translate 0 0 -.5 scale 1 1 4.00 translate  1.3  0.0 0",
-        "B = cylinder green  translate 0 0 -.5 scale 1 1 4.01 translate  0.0  1.3 0",
-        "C = cylinder blue   translate 0 0 -.5 scale 1 1 4.02 translate -1.3  0.0 0",
-        "D = cylinder yellow translate 0 0 -.5 scale 1 1 4.03 translate  0.0 -1.3 0",
-        "Tree = (X+(A+(B+(C+D))))", "Tree = (X.(A+(B+(C+D))))", "Tree = (X-(A+(B+(C+D))))"}},
-      {10023,
-       {"A = box grey scale 3 3 .3",
-        "B = cylinder red    translate 0 0 -.5 scale 1 1 4.00 translate  0.8  0.0 0",
-        "C = cylinder green  translate 0 0 -.5 scale 1 1 4.01 translate -0.8  0.0 0",
-        "D = cylinder blue   translate 0 0 -.5 scale 1 1 4.02 translate  0.0  0.8 0",
-        "E = cylinder yellow translate 0 0 -.5 scale 1 1 4.03 translate  0.0 -0.8 0",
-        "Tree = (A+(B+(C+(D+E))))", "Tree = (A.(B+(C+(D+E))))", "Tree = (A-(B+(C+(D+E))))"}},
-      {10024,
-       {"X = box grey scale 3 3 .3",
-        "A = cylinder red    translate 0 0 -.5 scale 1 1 4.00 translate -1.5  0.7 0",
-        "B = cylinder green  translate 0 0 -.5 scale 1 1 4.01 translate -1.5 -0.7 0",
-        "C = cylinder blue   translate 0 0 -.5 scale 1 1 4.02 translate  1.5  0.7 0",
-        "D = cylinder yellow translate 0 0 -.5 scale 1 1 4.03 translate  1.5 -0.7 0",
-        "Tree = (X+(A+(B+(C+D))))", "Tree = (X.(A+(B+(C+D))))", "Tree = (X-(A+(B+(C+D))))"}},
-      {10025,
-       {"A = box grey scale 3 3 .3",
-        "B = cylinder red    translate 0 0 -.5 scale 1 1 4.00 translate -1.6  0.7 0",
-        "C = cylinder red    translate 0 0 -.5 scale 1 1 4.00 translate -1.6 -0.7 0",
-        "D = cylinder green  translate 0 0 -.5 scale 1 1 4.01 translate -0.8  0.0 0",
-        "E = cylinder green  translate 0 0 -.5 scale 1 1 4.01 translate  0.8  0.0 0",
-        "F = cylinder yellow translate 0 0 -.5 scale 1 1 4.00 translate  1.6  0.7 0",
-        "G = cylinder yellow translate 0 0 -.5 scale 1 1 4.00 translate  1.6 -0.7 0",
-        "Tree = (A+(B+(C+(D+(E+(F+G))))))", "Tree = (A.(B+(C+(D+(E+(F+G))))))",
-        "Tree = (A-(B+(C+(D+(E+(F+G))))))"}},
-      {10026,
-       {"X = box grey scale 3 3 .3",
-        "A = cylinder red   translate 0 0 -.5 scale 0.8 0.8 4 translate -1  0.7 0",
-        "B = cylinder red   translate 0 0 -.5 scale 0.8 0.8 4 translate -1 -0.7 0",
-        "C = cylinder red   translate 0 0 -.5 scale 0.8 0.8 4 translate -1.9  0.0 0",
-        "D = cylinder green translate 0 0 -.5 scale 0.8 0.8 4 translate  1  0.7 0",
-        "E = cylinder green translate 0 0 -.5 scale 0.8 0.8 4 translate  1 -0.7 0",
-        "F = cylinder green translate 0 0 -.5 scale 0.8 0.8 4 translate  1.9  0.0 0",
-        "Tree = (X+(A+(B+(C+(D+(E+F))))))", "Tree = (X.(A+(B+(C+(D+(E+F))))))",
-        "Tree = (X-(A+(B+(C+(D+(E+F))))))"}},
-  };
-  return models;
-}
-
-std::string joinLines(const std::vector<const char*>& lines) {
+// The lines, each ended by a newline.
+std::string joinLines(std::initializer_list<const char*> lines) {
   std::string text;
   for (const char* line : lines) {
     text += line;
@@ -326,104 +179,257 @@ std::string stepToolModel() {
   return text;
 }
 
-// The labels and counts of the families that grow with a count, in menu order.
-const int cylinderCounts[] = {2, 3, 4, 5, 6, 8, 10, 15, 20, 50, 100};
-constexpr int firstCylinders = 10027;
-constexpr int firstCheese = 10038;
-constexpr int firstSwissCheese = 10048;
-constexpr int firstDrilling = 10056;
+std::string spiralModel() {
+  return sphereCircleModel(true);
+}
 
-const char* const namedLabels[] = {"Gadget",
-                                   "Row",
-                                   "Grid",
-                                   "Hollow",
-                                   "BoxSphere",
-                                   "Helix",
-                                   "Convex Helix",
-                                   "StepTool",
-                                   "Swiss Cheese",
-                                   "Swiss Cheese II",
-                                   "Pipe",
-                                   "Degenerate",
-                                   "TrickleBoxes",
-                                   "GSCS Acyclic",
-                                   "GSCS Ring4",
-                                   "GSCS Ring5",
-                                   "Spiral",
-                                   "Ring",
-                                   "NoOverlap",
-                                   "Fig 1. External",
-                                   "Two Subtractions",
-                                   "Fig 2. Leaf Nodes",
-                                   "Fig 3. Ring Graph",
-                                   "Fig 5. Cyclic",
-                                   "Two Subgraphs",
-                                   "Articulation Points",
-                                   "Fig 4. Disconnected"};
+std::string ringModel() {
+  return sphereCircleModel(false);
+}
 
 }  // namespace
 
-bool builtInModelText(int value, std::string& text) {
-  for (const LiteralModel& model : literalModels()) {
-    if (model.value == value) {
-      text = joinLines(model.lines);
-      return true;
-    }
-  }
-  switch (value) {
-    case 10002:
-      text = gridModel();
-      return true;
-    case 10006:
-      text = convexHelixModel();
-      return true;
-    case 10007:
-      text = stepToolModel();
-      return true;
-    case 10008:
-      text = swissCheeseModel();
-      return true;
-    case 10009:
-      text = swissCheese2Model();
-      return true;
-    case 10016:
-      text = sphereCircleModel(true);
-      return true;
-    case 10017:
-      text = sphereCircleModel(false);
-      return true;
-    default:
-      break;
-  }
-  if (value >= firstCylinders && value < firstCheese) {
-    text = cylindersModelText(cylinderCounts[value - firstCylinders]);
-  } else if (value >= firstCheese && value < firstSwissCheese) {
-    text = cheeseModelText(10 * (value - firstCheese + 1));
-  } else if (value >= firstSwissCheese && value < firstDrilling) {
-    text = swissCheeseModelText(25 * (value - firstSwissCheese + 1));
-  } else if (value >= firstDrilling && value < firstBuiltInModel + builtInModelCount) {
-    text = drillingModelText(25 * (value - firstDrilling + 1));
-  } else {
-    return false;
-  }
-  return true;
-}
-
-std::string builtInModelLabel(int value) {
-  if (value >= firstBuiltInModel && value < firstCylinders) {
-    return namedLabels[value - firstBuiltInModel];
-  }
-  if (value >= firstCylinders && value < firstCheese) {
-    return std::to_string(cylinderCounts[value - firstCylinders]);
-  }
-  if (value >= firstCheese && value < firstSwissCheese) {
-    return std::to_string(10 * (value - firstCheese + 1));
-  }
-  if (value >= firstSwissCheese && value < firstBuiltInModel + builtInModelCount) {
-    const int first = value < firstDrilling ? firstSwissCheese : firstDrilling;
-    std::string label;
-    stringPrintf(label, "%3d", 25 * (value - first + 1));
-    return label;
-  }
-  return std::string();
+const std::vector<BuiltInModel>& builtInModels() {
+  static const std::vector<BuiltInModel> models = {
+      {"Gadget", "WSCG 2000",
+       [] {
+         return joinLines({"X1 = sphere    yellow scale 2.0 2.0 2.0",
+                           "X2 = box       green  scale 1.5 1.5 1.5",
+                           "A = cylinder  orange scale 0.8 0.8 5.0 translate 0.0 0.0 -2.5",
+                           "B = cylinder  orange scale 0.8 0.8 5.0 translate 0.0 0.0 -2.5 rotate "
+                           "0.0 1.0 0.0 90.0",
+                           "Tree = (X1+X2)",
+                           "Tree = (X1.X2)",
+                           "Tree = (X1-X2)",
+                           "Tree = (X2-X1)",
+                           "Tree = (A+B)",
+                           "Tree = (A.B)",
+                           "Tree = ((X1+X2)+(A+B))",
+                           "Tree = ((X1.X2)-(A+B))",
+                           "Tree = (X1-(A+B))",
+                           "Tree = (X2-(A+B))",
+                           "Tree = ((X1-X2)-(A+B))",
+                           "Tree = ((X1-X2)+(A+B))",
+                           "Tree = (((X1-X2)+(A+B))-(X1.(A+B)))",
+                           "Tree = (X1-A)",
+                           "Tree = (X1-B)",
+                           "Tree = (X2-A)",
+                           "Tree = (X2-B)"});
+       }},
+      {"Grid", "WSCG 2000", gridModel},
+      {"Hollow", "WSCG 2000",
+       [] {
+         return joinLines(
+             {"A = cylinder blue  scale 1.0 1.0 3.0 translate 0.0 0.0 -1.5",
+              "B = cylinder green scale 0.7 0.7 3.4 translate 0.0 0.0 -1.7",
+              "C = cylinder red   scale 0.6 0.6 2.0 translate 0.0 0.0 -1.0 rotate 1.0 0.0 0.0 90 "
+              "translate 0.0 1.0 0.0",
+              "Tree = (A+(B+C))", "Tree = (A-(B+C))"});
+       }},
+      {"Swiss Cheese", "WSCG 2000", swissCheeseModel},
+      {"Pipe", "WSCG 2000",
+       [] {
+         return joinLines({"PO = cylinder  orangeRed scale 0.3 0.3 2.00",
+                           "PI = cylinder  pink      scale 0.2 0.2 2.02", "",
+                           "QO = cylinder  orangeRed scale 0.3 0.3 2.00 rotate 0 1 0 120",
+                           "QI = cylinder  pink      scale 0.2 0.2 2.02 rotate 0 1 0 120", "",
+                           "SO  = sphere    orangeRed scale 0.3 0.3 0.3",
+                           "SI  = sphere    pink      scale 0.2 0.2 0.2", "", "Tree = (PO+PI)",
+                           "Tree = (PO-PI)", "Tree = (QO+QI)", "Tree = (QO-QI)",
+                           "Tree = (PO+(PI+(QO+QI)))", "Tree = (SO-(PI+(QI+SI)))",
+                           "Tree = ((SO+(PO+QO)) - (SI+(PI+QI)))"});
+       }},
+      {"2", "WSCG 2002/Cylinders", [] { return cylindersModelText(2); }},
+      {"3", "WSCG 2002/Cylinders", [] { return cylindersModelText(3); }},
+      {"4", "WSCG 2002/Cylinders", [] { return cylindersModelText(4); }},
+      {"5", "WSCG 2002/Cylinders", [] { return cylindersModelText(5); }},
+      {"6", "WSCG 2002/Cylinders", [] { return cylindersModelText(6); }},
+      {"8", "WSCG 2002/Cylinders", [] { return cylindersModelText(8); }},
+      {"10", "WSCG 2002/Cylinders", [] { return cylindersModelText(10); }},
+      {"15", "WSCG 2002/Cylinders", [] { return cylindersModelText(15); }},
+      {"20", "WSCG 2002/Cylinders", [] { return cylindersModelText(20); }},
+      {"50", "WSCG 2002/Cylinders", [] { return cylindersModelText(50); }},
+      {"100", "WSCG 2002/Cylinders", [] { return cylindersModelText(100); }},
+      {"10", "WSCG 2002/Cheese", [] { return cheeseModelText(10); }},
+      {"20", "WSCG 2002/Cheese", [] { return cheeseModelText(20); }},
+      {"30", "WSCG 2002/Cheese", [] { return cheeseModelText(30); }},
+      {"40", "WSCG 2002/Cheese", [] { return cheeseModelText(40); }},
+      {"50", "WSCG 2002/Cheese", [] { return cheeseModelText(50); }},
+      {"60", "WSCG 2002/Cheese", [] { return cheeseModelText(60); }},
+      {"70", "WSCG 2002/Cheese", [] { return cheeseModelText(70); }},
+      {"80", "WSCG 2002/Cheese", [] { return cheeseModelText(80); }},
+      {"90", "WSCG 2002/Cheese", [] { return cheeseModelText(90); }},
+      {"100", "WSCG 2002/Cheese", [] { return cheeseModelText(100); }},
+      {"Fig 1. External", "Graphite 2003",
+       [] {
+         return joinLines({"X = box grey scale 3 3 .3",
+                           "A = cylinder green scale 1 1 2 translate 0 0 4", "Tree = (X+A)",
+                           "Tree = (X.A)", "Tree = (X-A)"});
+       }},
+      {"Fig 2. Leaf Nodes", "Graphite 2003",
+       [] {
+         return joinLines({"X = box grey scale 3 3 .3",
+                           "A = cylinder red   translate 0 0 -.5 scale 1 1 4.00 translate -1.5 0 0",
+                           "B = cylinder green translate 0 0 -.5 scale 1 1 4.01 translate  0.0 0 0",
+                           "C = cylinder blue  translate 0 0 -.5 scale 1 1 4.02 translate  1.5 0 0",
+                           "Tree = (X+(A+(B+C)))", "Tree = (X.(A+(B+C)))", "Tree = (X-(A+(B+C)))"});
+       }},
+      {"Fig 3. Ring Graph", "Graphite 2003",
+       [] {
+         return joinLines(
+             {"X = box grey scale 3 3 .3",
+              "A = cylinder red    translate 0 0 -.5 scale 1 1 4.00 translate  1.3  0.0 0",
+              "B = cylinder green  translate 0 0 -.5 scale 1 1 4.01 translate  0.0  1.3 0",
+              "C = cylinder blue   translate 0 0 -.5 scale 1 1 4.02 translate -1.3  0.0 0",
+              "D = cylinder yellow translate 0 0 -.5 scale 1 1 4.03 translate  0.0 -1.3 0",
+              "Tree = (X+(A+(B+(C+D))))", "Tree = (X.(A+(B+(C+D))))", "Tree = (X-(A+(B+(C+D))))"});
+       }},
+      {"Fig 4. Disconnected", "Graphite 2003",
+       [] {
+         return joinLines(
+             {"X = box grey scale 3 3 .3",
+              "A = cylinder red   translate 0 0 -.5 scale 0.8 0.8 4 translate -1  0.7 0",
+              "B = cylinder red   translate 0 0 -.5 scale 0.8 0.8 4 translate -1 -0.7 0",
+              "C = cylinder red   translate 0 0 -.5 scale 0.8 0.8 4 translate -1.9  0.0 0",
+              "D = cylinder green translate 0 0 -.5 scale 0.8 0.8 4 translate  1  0.7 0",
+              "E = cylinder green translate 0 0 -.5 scale 0.8 0.8 4 translate  1 -0.7 0",
+              "F = cylinder green translate 0 0 -.5 scale 0.8 0.8 4 translate  1.9  0.0 0",
+              "Tree = (X+(A+(B+(C+(D+(E+F))))))", "Tree = (X.(A+(B+(C+(D+(E+F))))))",
+              "Tree = (X-(A+(B+(C+(D+(E+F))))))"});
+       }},
+      {"Fig 5. Cyclic", "Graphite 2003",
+       [] {
+         return joinLines(
+             {"A = box grey scale 3 3 .3",
+              "B = cylinder red    translate 0 0 -.5 scale 1 1 4.00 translate  0.8  0.0 0",
+              "C = cylinder green  translate 0 0 -.5 scale 1 1 4.01 translate -0.8  0.0 0",
+              "D = cylinder blue   translate 0 0 -.5 scale 1 1 4.02 translate  0.0  0.8 0",
+              "E = cylinder yellow translate 0 0 -.5 scale 1 1 4.03 translate  0.0 -0.8 0",
+              "Tree = (A+(B+(C+(D+E))))", "Tree = (A.(B+(C+(D+E))))", "Tree = (A-(B+(C+(D+E))))"});
+       }},
+      {" 25", "Graphite 2003/Fig 7. Swiss Cheese", [] { return swissCheeseModelText(25); }},
+      {" 50", "Graphite 2003/Fig 7. Swiss Cheese", [] { return swissCheeseModelText(50); }},
+      {" 75", "Graphite 2003/Fig 7. Swiss Cheese", [] { return swissCheeseModelText(75); }},
+      {"100", "Graphite 2003/Fig 7. Swiss Cheese", [] { return swissCheeseModelText(100); }},
+      {"125", "Graphite 2003/Fig 7. Swiss Cheese", [] { return swissCheeseModelText(125); }},
+      {"150", "Graphite 2003/Fig 7. Swiss Cheese", [] { return swissCheeseModelText(150); }},
+      {"175", "Graphite 2003/Fig 7. Swiss Cheese", [] { return swissCheeseModelText(175); }},
+      {"200", "Graphite 2003/Fig 7. Swiss Cheese", [] { return swissCheeseModelText(200); }},
+      {" 25", "Graphite 2003/Fig 9. 3-Axis Drilling", [] { return drillingModelText(25); }},
+      {" 50", "Graphite 2003/Fig 9. 3-Axis Drilling", [] { return drillingModelText(50); }},
+      {" 75", "Graphite 2003/Fig 9. 3-Axis Drilling", [] { return drillingModelText(75); }},
+      {"100", "Graphite 2003/Fig 9. 3-Axis Drilling", [] { return drillingModelText(100); }},
+      {"125", "Graphite 2003/Fig 9. 3-Axis Drilling", [] { return drillingModelText(125); }},
+      {"150", "Graphite 2003/Fig 9. 3-Axis Drilling", [] { return drillingModelText(150); }},
+      {"175", "Graphite 2003/Fig 9. 3-Axis Drilling", [] { return drillingModelText(175); }},
+      {"200", "Graphite 2003/Fig 9. 3-Axis Drilling", [] { return drillingModelText(200); }},
+      {"Two Subtractions", "Graphite 2003/Misc",
+       [] {
+         return joinLines(
+             {"A = box grey scale 3 3 .3",
+              "B = cylinder red   translate 0 0 -.5 scale 1.3 1.3 5 translate -1.5 0 0",
+              "C = cylinder green translate 0 0 -.5 scale 1.3 1.3 5 translate  1.5 0 0",
+              "Tree = (A+(B+C))", "Tree = (A.(B+C))", "Tree = (A-(B+C))"});
+       }},
+      {"Two Subgraphs", "Graphite 2003/Misc",
+       [] {
+         return joinLines(
+             {"X = box grey scale 3 3 .3",
+              "A = cylinder red    translate 0 0 -.5 scale 1 1 4.00 translate -1.5  0.7 0",
+              "B = cylinder green  translate 0 0 -.5 scale 1 1 4.01 translate -1.5 -0.7 0",
+              "C = cylinder blue   translate 0 0 -.5 scale 1 1 4.02 translate  1.5  0.7 0",
+              "D = cylinder yellow translate 0 0 -.5 scale 1 1 4.03 translate  1.5 -0.7 0",
+              "Tree = (X+(A+(B+(C+D))))", "Tree = (X.(A+(B+(C+D))))", "Tree = (X-(A+(B+(C+D))))"});
+       }},
+      {"Articulation Points", "Graphite 2003/Misc",
+       [] {
+         return joinLines(
+             {"A = box grey scale 3 3 .3",
+              "B = cylinder red    translate 0 0 -.5 scale 1 1 4.00 translate -1.6  0.7 0",
+              "C = cylinder red    translate 0 0 -.5 scale 1 1 4.00 translate -1.6 -0.7 0",
+              "D = cylinder green  translate 0 0 -.5 scale 1 1 4.01 translate -0.8  0.0 0",
+              "E = cylinder green  translate 0 0 -.5 scale 1 1 4.01 translate  0.8  0.0 0",
+              "F = cylinder yellow translate 0 0 -.5 scale 1 1 4.00 translate  1.6  0.7 0",
+              "G = cylinder yellow translate 0 0 -.5 scale 1 1 4.00 translate  1.6 -0.7 0",
+              "Tree = (A+(B+(C+(D+(E+(F+G))))))", "Tree = (A.(B+(C+(D+(E+(F+G))))))",
+              "Tree = (A-(B+(C+(D+(E+(F+G))))))"});
+       }},
+      {"Helix", "Helix",
+       [] {
+         return joinLines(
+             {"A = cylinder          slateBlue scale 1.0 1.0 4.0 translate 0.0 0.0 0.5",
+              "B = helix 0.4 5.0 2.0 15 20 orange ",
+              "C = helix 0.4 5.0 2.0 15 20 yellow rotate 0.0 0.0 1.0 180.0  ", "Tree = (A+B)",
+              "Tree = (A-B)", "Tree = (A.B)", "Tree = (B-A)", "Tree = (B+C)", "Tree = (A-(B+C))",
+              "Transform = translate 0.0 0.0 -2.5"});
+       }},
+      {"Convex Helix", "Helix", convexHelixModel},
+      {"Row", "Misc",
+       [] {
+         return joinLines({"S00 =    sphere blue scale 0.2 0.2 0.2 translate -1.0  0.0 0.2",
+                           "S01 =    sphere blue scale 0.2 0.2 0.2 translate -0.5 -0.0 0.2",
+                           "S02 =    sphere blue scale 0.2 0.2 0.2 translate -0.0 -0.0 0.2",
+                           "S03 =    sphere blue scale 0.2 0.2 0.2 translate  0.5  0.0 0.2",
+                           "S04 =    sphere blue scale 0.2 0.2 0.2 translate  1.0  0.0 0.2",
+                           "Tree = (S00+(S01+(S02+(S03+S04))))", "Tree = (S00-S01)",
+                           "Tree = (S00.S01)"});
+       }},
+      {"Swiss Cheese II", "Misc", swissCheese2Model},
+      {"Degenerate", "Misc",
+       [] {
+         return joinLines({"A = sphere yellow ", "B = sphere green translate 0.0 2.5 0.0",
+                           "Tree = (A+B)", "Tree = (A.B)", "Tree = (A-B)"});
+       }},
+      {"GSCS Acyclic", "Misc",
+       [] {
+         return joinLines({"A = cylinder grey scale 1 1 2 translate 0 0 -1",
+                           "B = sphere red   translate -1.2 0.0 0.0",
+                           "C = sphere green translate  0.0 1.2 0.0",
+                           "D = sphere blue  translate  1.2 0.0 0.0", "Tree = (A+(B+(C+D)))",
+                           "Tree = (A-(B+(C+D)))", "Tree = (A.(B+(C+D)))"});
+       }},
+      {"GSCS Ring4", "Misc",
+       [] {
+         return joinLines(
+             {"A = cylinder grey scale 1 1 2 translate 0 0 -1",
+              "B = sphere red    translate -1.2  0.0 0", "C = sphere green  translate  0.0  1.2 0",
+              "D = sphere blue   translate  1.2  0.0 0", "E = sphere orange translate  0.0 -1.2 0",
+              "Tree = (A+(B+(C+(D+E))))", "Tree = (A-(B+(C+(D+E))))", "Tree = (A.(B+(C+(D+E))))"});
+       }},
+      {"GSCS Ring5", "Misc",
+       [] {
+         return joinLines({"A = cylinder grey scale 1.2 1.2 2 translate 0 0 -1",
+                           "B = sphere red    translate  1.5 0 0                 ",
+                           "C = sphere green  translate  1.5 0 0 rotate 0 0 1  72",
+                           "D = sphere blue   translate  1.5 0 0 rotate 0 0 1 144",
+                           "E = sphere orange translate  1.5 0 0 rotate 0 0 1 216",
+                           "F = sphere yellow translate  1.5 0 0 rotate 0 0 1 288",
+                           "Tree = (A+(B+(C+(D+(E+F)))))", "Tree = (A-(B+(C+(D+(E+F)))))",
+                           "Tree = (A.(B+(C+(D+(E+F)))))"});
+       }},
+      {"BoxSphere", "Misc",
+       [] {
+         return joinLines({"A = box       green  scale 3.0 3.0 0.5",
+                           "B = sphere    yellow scale 2.5 2.5 2.5 translate 0 0 1.5",
+                           "Tree = (A+B)", "Tree = (A-B)", "Tree = (A.B)"});
+       }},
+      {"StepTool", "Misc", stepToolModel},
+      {"TrickleBoxes", "Misc",
+       [] {
+         return joinLines({"A = box green  scale 1.0 1.0 1.0",
+                           "B = box red    scale 0.6 1.1 0.8 translate 0.5 0.0 0.4",
+                           "C = box blue   scale 1.2 0.6 0.5 translate 0.0 0.6 0.6", "",
+                           "Tree = (A+(B+C))", "Tree = (A-(B+C))", "Tree = (A-B)", "Tree = (A-C)",
+                           "Tree = (A.(B+C))"});
+       }},
+      {"NoOverlap", "Misc",
+       [] {
+         return joinLines({"A = box    red   translate -1.2 0 0",
+                           "B = sphere green translate  1.2 0 0", "Tree = (A+B)", "Tree = (A.B)",
+                           "Tree = (A-B)"});
+       }},
+      {"Spiral", "Misc", spiralModel},
+      {"Ring", "Misc", ringModel},
+  };
+  return models;
 }

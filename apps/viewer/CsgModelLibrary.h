@@ -1,19 +1,22 @@
-// The viewer's built-in CSG models, addressed by their menu values.
+// The viewer's built-in CSG models: one table, from which the Model menu is built.
 #ifndef TARNEL_APPS_VIEWER_CSGMODELLIBRARY_H
 #define TARNEL_APPS_VIEWER_CSGMODELLIBRARY_H
 
 #include <string>
+#include <vector>
 
-// Menu values firstBuiltInModel ... firstBuiltInModel + builtInModelCount - 1 name the
-// models; the first one is the model the viewer shows at start.
-constexpr int firstBuiltInModel = 10000;
-constexpr int builtInModelCount = 64;
+struct BuiltInModel {
+  // The menu entry's label ("Gadget", " 25", ...).
+  const char* label;
+  // The sub-menus of "Model" that list it, names joined by "/" ("Graphite 2003/Misc");
+  // sub-menus appear in the order of their first model.
+  const char* group;
+  // The model text, in the CSG model format.
+  std::string (*text)();
+};
 
-// The model text of a menu value, in the CSG model format. False, and text untouched,
-// for a value outside the library.
-bool builtInModelText(int value, std::string& text);
-
-// The label of the model's menu entry ("Gadget", " 25", ...); empty outside the library.
-std::string builtInModelLabel(int value);
+// In menu order; the first is the model the viewer shows at start. A new model is a new
+// row: its menu entry and menu value follow from its place.
+const std::vector<BuiltInModel>& builtInModels();
 
 #endif

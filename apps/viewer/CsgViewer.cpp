@@ -37,8 +37,6 @@ const char* const kIntroduction =
     "\n"
     "Left mouse button for menu.";
 
-const VekColor kGrey(0.745098, 0.745098, 0.745098, 1.0);
-
 constexpr double kTwoPi = 6.283185307179586;
 
 // Uniform in [0, 1) from the toolkit's generator.
@@ -52,7 +50,7 @@ CsgViewer::CsgViewer(int width, int height, const std::string& settingsText,
                      const std::string& iniFile)
     : GlutWindowExaminer("Tarnel", width, height, 10, 10,
                          GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL),
-      background_(kGrey),
+      background_(greyBackground()),
       settings_(new VekFields("tarnel")),
       browser_(settings_) {
   for (int i = 0; i < pageCount; ++i) {
@@ -65,7 +63,7 @@ CsgViewer::CsgViewer(int width, int height, const std::string& settingsText,
     }
     pages_.push_back(page);
   }
-  pages_[1]->setText(kIntroduction);
+  pages_[pageIntro]->setText(kIntroduction);
 
   material_.specular = VekColor(1.0, 1.0, 1.0, 1.0);
   material_.shininess = 40.0f;
@@ -90,9 +88,7 @@ CsgViewer::CsgViewer(int width, int height, const std::string& settingsText,
 
   vekRandom.seed(static_cast<std::uint32_t>(orientSeed_), 90618, 189419);
 
-  std::string model;
-  builtInModelText(firstBuiltInModel, model);
-  loadModelText(model);
+  loadModelText(builtInModels().front().text());
 }
 
 void CsgViewer::buildSettings() {
@@ -182,7 +178,7 @@ bool CsgViewer::select(int index) {
     }
     text += shape_.product(i).graph.matrixText();
   }
-  pages_[4]->setText(text);
+  pages_[pageAdjacent]->setText(text);
   return selected;
 }
 
@@ -223,7 +219,7 @@ void CsgViewer::onOpen() {
 
   postRedisplay();
   spin_.setLoop(true);
-  pages_[2]->setText(glInfo());
+  pages_[pageOpenGL]->setText(glInfo());
   // Automatic captures run on idle steps, so they need them even outside benchmark mode.
   setIdleProcessing(benchmark_ || capture_.active);
   font_.init(vekFont8x8, vekFont8x8Size);
@@ -293,13 +289,12 @@ void CsgViewer::onDisplay() {
 
   // Fast Manipulation: the image-space algorithms give way to plain primitives while a
   // button is held, so turning the model stays interactive.
-  const int mode = shape_.mode;
   const bool solid = shape_.solid();
-  if (degrade_ && anyButtonDown() && mode >= csgModeGoldfeather && mode <= csgModeScs) {
+  if (degrade_ && anyButtonDown() && shape_.mode >= csgModeGoldfeather &&
+      shape_.mode <= csgModeScs) {
     shape_.setSolid(false);
   }
   shape_.draw();
-  shape_.mode = mode;
   shape_.setSolid(solid);
   glPopMatrix();
 
@@ -314,7 +309,7 @@ void CsgViewer::onDisplay() {
     stringPrintf(rate, "%s %5.1f fps", csgModeNames[m], meter_.framesPerSecond());
     pages_[pageFrameRate]->setText(rate);
   }
-  pages_[3]->setText(shape_.statistics.report());
+  pages_[pageCsg]->setText(shape_.statistics.report());
 
   if (samples_ >= 0) {
     const bool last = samples_ == 1;
@@ -358,12 +353,10 @@ void CsgViewer::drawTextPage() {
 }
 
 void CsgViewer::playPendingKeys() {
-  // A key may draw the frame again (a capture does); its keys wait for the next frame.
-  static bool playing = false;
-  if (playing) {
+  if (playingKeys_) {
     return;
   }
-  playing = true;
+  playingKeys_ = true;
   const std::string batch = takeKeyBatch(pendingKeys_);
   for (char key : batch) {
     onKeyboard(static_cast<unsigned char>(key), 0, 0);
@@ -371,7 +364,7 @@ void CsgViewer::playPendingKeys() {
   if (!batch.empty() && batch.back() == '.') {
     postRedisplay();
   }
-  playing = false;
+  playingKeys_ = false;
 }
 
 void CsgViewer::setIdleProcessing(bool on) {
@@ -384,97 +377,64 @@ void CsgViewer::toggleAndReport(bool& flag, const char* label) {
 }
 
 void CsgViewer::onMenu(int value) {
-  GlutWindowExaminer::onMenu(value);
-  if (select(value)) {
-    return;
+  const MenuTarget target = menuTarget(value);
+  const int index = target.index;
+  switch (target.kind) {
+    case MenuKind::command:
+      if (index < static_cast<int>(commands().size())) {
+        run(commands()[index], 0);
+      }
+      break;
+    case MenuKind::model:
+      if (index < static_cast<int>(builtInModels().size())) {
+        loadModelText(builtInModels()[index].text());
+        refresh();
+      }
+      break;
+    case MenuKind::tree:
+      select(index);
+      break;
+    case MenuKind::primitive:
+      select(static_cast<int>(shape_.trees.size()) + index);
+      break;
+    case MenuKind::none:
+      GlutWindowExaminer::onMenu(value);
+      break;
   }
-  if (value >= menuAlgorithm && value < menuAlgorithm + csgModeCount) {
-    shape_.mode = value - menuAlgorithm;
-    shape_.setSolid(true);
-  } else if (value >= menuInfo && value <= menuInfo + pageFrameRate) {
-    info_ = value - menuInfo;
-  } else if (value >= firstBuiltInModel && value < firstBuiltInModel + builtInModelCount) {
-    std::string text;
-    builtInModelText(value, text);
-    loadModelText(text);
-  } else {
-    switch (value) {
-      case menuBackgroundWhite:
-        background_ = VekColor(1.0, 1.0, 1.0, 1.0);
-        break;
-      case menuBackgroundGrey:
-        background_ = kGrey;
-        break;
-      case menuBackgroundBlack:
-        background_ = VekColor(0.0, 0.0, 0.0, 1.0);
-        break;
-      case menuSaveDot:
-        writeExport(".dot", &CsgViewer::writeDot);
-        break;
-      case menuSaveLaTeX:
-        writeExport(".txt", &CsgViewer::writeLaTeX);
-        break;
-      case menuSavePovray:
-        writeExport(".pov", &CsgViewer::writePovray);
-        break;
-      case menuZBufferCopy:
-        shape_.options.zBufferCopy = !shape_.options.zBufferCopy;
-        break;
-      case menuDegrade:
-        degrade_ = !degrade_;
-        break;
-      case menuBoundingBoxes:
-        shape_.options.boundingBoxes = !shape_.options.boundingBoxes;
-        break;
-      case menuCalculateAdjacency:
-        select(-1);
-        break;
-      case menuSampleDepthComplexity:
-        toggleAndReport(shape_.options.sampleDepthComplexity,
-                        "_shape.options().sampleDepthComplexity");
-        break;
-      case menuOverlapGraph:
-        toggleAndReport(shape_.options.overlapGraph, "_shape.options().overlapGraph");
-        break;
-      case menuCullFaces:
-        toggleAndReport(shape_.options.cullFaces, "_shape.options().cullFaces");
-        break;
-      case menuBenchmark:
-        toggleAndReport(benchmark_, "_benchmark");
-        setIdleProcessing(benchmark_);
-        break;
-      case menuRealTime:
-        if (realTime_) {
-          // Each idle step now advances the animations by a fixed 40 ms.
-          realTime_ = false;
-          freezeClock();
-          if (spin_.active()) {
-            spin_.resume();
-          }
-          setIdleProcessing(true);
-          return;
-        }
-        thawClock();
-        toggleAndReport(realTime_, "_realTime");
-        break;
-      case menuZHistogram:
-        toggleAndReport(histograms_.zBuffer(), "_histograms.zBuffer()");
-        break;
-      case menuSpinStop:
-        spin(0.0);
-        break;
-      case menuSpinSlow:
-        spin(10.0);
-        break;
-      case menuSpinFast:
-        spin(1.0);
-        break;
-      default:
-        return;
-    }
+}
+
+void CsgViewer::run(const ViewerCommand& command, unsigned char key) {
+  command.action(*this, key);
+  if (!command.refreshesItself) {
+    refresh();
   }
+}
+
+void CsgViewer::refresh() {
   postRedisplay();
   shape_.statistics.reset();
+}
+
+void CsgViewer::setAlgorithm(int mode) {
+  shape_.mode = mode;
+  shape_.setSolid(true);
+}
+
+void CsgViewer::toggleRealTime() {
+  if (realTime_) {
+    // Each idle step now advances the animations by a fixed 40 ms; the statistics go on
+    // counting, so a benchmark that starts with this key counts its first frame.
+    realTime_ = false;
+    freezeClock();
+    if (spin_.active()) {
+      spin_.resume();
+    }
+    setIdleProcessing(true);
+    return;
+  }
+  thawClock();
+  toggleAndReport(realTime_, "_realTime");
+  refresh();
 }
 
 void CsgViewer::spin(double period) {
@@ -513,83 +473,11 @@ void CsgViewer::onKeyboard(unsigned char key, int x, int y) {
     postRedisplay();
     return;
   }
-  static const char kInfoKeys[] = "!@#$%^";
-  static const int kInfoPages[] = {1, 2, 3, 4, 5, 0};
-  CsgOptions& options = shape_.options;
-  switch (key) {
-    case ' ':
-      onMenu(menuBenchmark);
-      return;
-    case '.':
-      onMenu(menuRealTime);
-      return;
-    case '/':
-      onMenu(menuSampleDepthComplexity);
-      return;
-    case '?':
-      onMenu(menuOverlapGraph);
-      return;
-    case ';':
-      onMenu(menuSaveLaTeX);
-      return;
-    case 'P':
-      onMenu(menuSaveDot);
-      return;
-    case '+':
-      ++options.limitSubtractions;
-      break;
-    case '-':
-      --options.limitSubtractions;
-      break;
-    case 'l':
-      ++options.layer;
-      break;
-    case 'L':
-      --options.layer;
-      break;
-    case 'R':
-      randomColors();
-      break;
-    case 'r':
-      randomOrientation_ = !randomOrientation_;
-      break;
-    case '[':
-    case ']': {
-      const double factor = key == '[' ? 1.25 : 0.8;
-      ortho().zNear *= factor;
-      ortho().zFar *= factor;
-      applyProjection();
-      break;
-    }
-    case '{':
-    case '}': {
-      const double step = (ortho().zFar - ortho().zNear) * 0.02 * (key == '{' ? 1.0 : -1.0);
-      ortho().zNear += step;
-      ortho().zFar += step;
-      applyProjection();
-      break;
-    }
-    case '|':
-      writeFile(settings_, iniFile_, "");
-      break;
-    default:
-      if (key >= '0' && key <= '9') {
-        select(key - '0');
-        break;
-      }
-      for (int i = 0; kInfoKeys[i] != '\0'; ++i) {
-        if (key == kInfoKeys[i]) {
-          info_ = kInfoPages[i];
-          postRedisplay();
-          shape_.statistics.reset();
-          return;
-        }
-      }
-      GlutWindowExaminer::onKeyboard(key, x, y);
-      return;
+  if (const ViewerCommand* command = commandForKey(key)) {
+    run(*command, key);
+  } else {
+    GlutWindowExaminer::onKeyboard(key, x, y);
   }
-  postRedisplay();
-  shape_.statistics.reset();
 }
 
 void CsgViewer::randomColors() {
@@ -598,6 +486,19 @@ void CsgViewer::randomColors() {
     color.fromHsv(uniform() * 360.0, 1.0, 1.0);
     primitive->setColor(color);
   }
+}
+
+void CsgViewer::scaleDepthRange(double factor) {
+  ortho().zNear *= factor;
+  ortho().zFar *= factor;
+  applyProjection();
+}
+
+void CsgViewer::moveDepthRange(double step) {
+  const double distance = (ortho().zFar - ortho().zNear) * step;
+  ortho().zNear += distance;
+  ortho().zFar += distance;
+  applyProjection();
 }
 
 void CsgViewer::applyProjection() {
@@ -621,147 +522,63 @@ void CsgViewer::onMouse(int button, int state, int x, int y) {
 
 namespace {
 
-using MenuEntries = std::initializer_list<std::pair<const char*, int>>;
-
-void addEntries(GlutMenu& menu, MenuEntries entries) {
-  for (const auto& entry : entries) {
-    menu.addEntry(entry.first, entry.second);
+void fillMenu(GlutMenu& menu, const MenuNode& node) {
+  for (const MenuNode& item : node.items) {
+    if (item.items.empty()) {
+      menu.addEntry(item.label, item.value);
+    } else {
+      // GLUT takes a sub-menu once it has its entries.
+      GlutMenu& sub = menu.newSubMenu();
+      fillMenu(sub, item);
+      menu.addSubMenu(item.label, sub);
+    }
   }
 }
 
-// A sub-menu of parent with the entries, added under label once it is filled, as GLUT needs.
-void addFilledSubMenu(GlutMenu& parent, const char* label, MenuEntries entries) {
-  GlutMenu& sub = parent.newSubMenu();
-  addEntries(sub, entries);
-  parent.addSubMenu(label, sub);
-}
-
-void addModels(GlutMenu& menu, std::initializer_list<int> values) {
-  for (int value : values) {
-    menu.addEntry(builtInModelLabel(value), value);
-  }
-}
-
-void addModelRange(GlutMenu& menu, int first, int last) {
-  for (int value = first; value <= last; ++value) {
-    menu.addEntry(builtInModelLabel(value), value);
-  }
+const GlutMenu& fixedSubMenu(GlutMenu& owner, const MenuNode& node) {
+  GlutMenu& sub = owner.newSubMenu();
+  fillMenu(sub, node);
+  return sub;
 }
 
 }  // namespace
-
-void CsgViewer::buildFixedMenus() {
-  GlutMenu& models = modelMenu_;
-  GlutMenu& wscg2000 = models.newSubMenu();
-  addModels(wscg2000, {10000, 10002, 10003, 10008, 10010});
-  models.addSubMenu("WSCG 2000", wscg2000);
-  GlutMenu& wscg2002 = models.newSubMenu();
-  GlutMenu& cylinders = wscg2002.newSubMenu();
-  addModelRange(cylinders, 10027, 10037);
-  wscg2002.addSubMenu("Cylinders", cylinders);
-  GlutMenu& cheese = wscg2002.newSubMenu();
-  addModelRange(cheese, 10038, 10047);
-  wscg2002.addSubMenu("Cheese", cheese);
-  models.addSubMenu("WSCG 2002", wscg2002);
-  GlutMenu& graphite = models.newSubMenu();
-  addModels(graphite, {10019, 10021, 10022, 10026, 10023});
-  GlutMenu& swissCheese = graphite.newSubMenu();
-  addModelRange(swissCheese, 10048, 10055);
-  graphite.addSubMenu("Fig 7. Swiss Cheese", swissCheese);
-  GlutMenu& drilling = graphite.newSubMenu();
-  addModelRange(drilling, 10056, 10063);
-  graphite.addSubMenu("Fig 9. 3-Axis Drilling", drilling);
-  GlutMenu& graphiteMisc = graphite.newSubMenu();
-  addModels(graphiteMisc, {10020, 10024, 10025});
-  graphite.addSubMenu("Misc", graphiteMisc);
-  models.addSubMenu("Graphite 2003", graphite);
-  GlutMenu& helix = models.newSubMenu();
-  addModels(helix, {10005, 10006});
-  models.addSubMenu("Helix", helix);
-  GlutMenu& misc = models.newSubMenu();
-  addModels(misc,
-            {10001, 10009, 10011, 10013, 10014, 10015, 10004, 10007, 10012, 10018, 10016, 10017});
-  models.addSubMenu("Misc", misc);
-
-  addEntries(algorithmMenu_,
-             {{"Preview", menuAlgorithm + csgModePreview},
-              {"Wireframe", menuAlgorithm + csgModeWireframe},
-              {"Layer", menuAlgorithm + csgModeLayer},
-              {"Depth Complexity", menuAlgorithm + csgModeDepthComplexity},
-              {"Goldfeather", menuAlgorithm + csgModeGoldfeather},
-              {"Layered Goldfeather", menuAlgorithm + csgModeLayeredGoldfeather},
-              {"Imp. L. Goldfeather", menuAlgorithm + csgModeImprovedLayeredGoldfeather},
-              {"SCS", menuAlgorithm + csgModeScs}});
-
-  GlutMenu& display = optionsMenu_.newSubMenu();
-  addEntries(display, {{"Fast Manipulation", menuDegrade},
-                       {"Bounding Boxes", menuBoundingBoxes},
-                       {"Z Histogram", menuZHistogram},
-                       {"Benchmark Mode", menuBenchmark}});
-  addFilledSubMenu(display, "Background",
-                   {{"White", menuBackgroundWhite},
-                    {"Grey", menuBackgroundGrey},
-                    {"Black", menuBackgroundBlack}});
-  addFilledSubMenu(display, "Spin",
-                   {{"Stop", menuSpinStop}, {"Slow", menuSpinSlow}, {"Fast", menuSpinFast}});
-  optionsMenu_.addSubMenu("Display", display);
-  addFilledSubMenu(optionsMenu_, "Info",
-                   {{"Introduction", menuInfo + 1},
-                    {"OpenGL Driver", menuInfo + 2},
-                    {"CSG Information", menuInfo + 3},
-                    {"Overlap", menuInfo + 4},
-                    {"Frame Rate", menuInfo + 5},
-                    {"Hide", menuInfo + 0}});
-  addFilledSubMenu(optionsMenu_, "CSG Rendering",
-                   {{"Copy/Draw", menuZBufferCopy},
-                    {"Sample K", menuSampleDepthComplexity},
-                    {"Overlap Graph", menuOverlapGraph},
-                    {"Cull Faces", menuCullFaces},
-                    {"Calculate Adjacency", menuCalculateAdjacency}});
-
-  addEntries(saveMenu_, {{"RGB", menuSaveColor},
-                         {"Stencil Buffer", menuSaveStencil},
-                         {"Z-Buffer", menuSaveDepth},
-                         {"Overlap (LaTeX)", menuSaveLaTeX},
-                         {"Overlap (dot)", menuSaveDot},
-                         {"Povray", menuSavePovray}});
-}
 
 void CsgViewer::buildMenus() {
   if (!isOpen()) {
     return;
   }
-  // GLUT makes a window for every menu, so only the lists that follow the model are
-  // made again; the fixed sub-menus are made once.
-  if (modelMenu_.number() < 0) {
-    buildFixedMenus();
+  const MenuNode commands = commandMenu();
+  if (modelMenu_ == nullptr) {
+    modelMenu_ = &fixedSubMenu(fixedMenus_, modelMenu());
+    for (const MenuNode& item : commands.items) {
+      if (!item.items.empty()) {
+        commandMenus_.emplace_back(item.label, &fixedSubMenu(fixedMenus_, item));
+      }
+    }
   }
   GlutMenu& menu = leftMenu();
   menu.detach();
   menu.clear();
-  menu.addSubMenu("Model", modelMenu_);
-
+  menu.addSubMenu("Model", *modelMenu_);
   // A model without trees or primitives (an empty text, or one whose reading failed early)
   // leaves out that list: GLUT has no empty sub-menus.
-  const int trees = static_cast<int>(shape_.trees.size());
-  if (!shape_.primitives.empty()) {
-    GlutMenu& primitives = menu.newSubMenu();
-    for (std::size_t i = 0; i < shape_.primitives.size(); ++i) {
-      primitives.addEntry(shape_.primitives[i]->name(), trees + static_cast<int>(i));
+  for (const MenuNode& list : {primitiveMenu(), treeMenu()}) {
+    if (!list.items.empty()) {
+      GlutMenu& sub = menu.newSubMenu();
+      fillMenu(sub, list);
+      menu.addSubMenu(list.label, sub);
     }
-    menu.addSubMenu("Primitive", primitives);
   }
-  if (trees > 0) {
-    GlutMenu& treeMenu = menu.newSubMenu();
-    for (int i = 0; i < trees; ++i) {
-      treeMenu.addEntry(shape_.trees[i]->description().substr(0, 50), i);
+  for (const MenuNode& item : commands.items) {
+    if (item.items.empty()) {
+      menu.addEntry(item.label, item.value);
+      continue;
     }
-    menu.addSubMenu("Tree", treeMenu);
+    for (const auto& fixed : commandMenus_) {
+      if (fixed.first == item.label) {
+        menu.addSubMenu(item.label, *fixed.second);
+      }
+    }
   }
-
-  menu.addSubMenu("Algorithm", algorithmMenu_);
-  menu.addSubMenu("Options", optionsMenu_);
-  menu.addSubMenu("Save", saveMenu_);
-  menu.addEntry("Close", menuClose);
   menu.attach();
 }

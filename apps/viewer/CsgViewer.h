@@ -4,10 +4,12 @@
 
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/viewer/CaptureController.h"
 #include "apps/viewer/FrameRateMeter.h"
+#include "apps/viewer/ViewerMenu.h"
 #include "csg/model/CsgHistograms.h"
 #include "csg/render/CsgShape.h"
 #include "toolkit/color/VekColor.h"
@@ -25,37 +27,54 @@
 #include "toolkit/text/VekTextOverlay.h"
 #include "toolkit/window/GlutWindowExaminer.h"
 
+class CsgViewer;
+
+// One command of the viewer: the keys that run it, its menu entry, and what it does. The
+// key handler, the menu and the menu handler are all made from one table of them.
+struct ViewerCommand {
+  // The keys that run it, "" for none. A key belongs to one command only, and not to the
+  // examiner's keys unless overridesExaminer says so.
+  const char* keys;
+  // The sub-menus that list it, labels joined by "/" ("Options/Display"), "" for the top
+  // level, or null for a command without a menu entry.
+  const char* menu;
+  const char* label;
+  // key is the key pressed, 0 from the menu.
+  void (*action)(CsgViewer& viewer, unsigned char key);
+  bool overridesExaminer = false;
+  // Off: the handler posts a redisplay and resets the statistics after the action.
+  bool refreshesItself = false;
+};
+
+// The keys that the examiner and the window below it handle: view changes, full screen
+// (Tab) and close (Esc, q, Q).
+extern const char examinerKeys[];
+
 class CsgViewer : public GlutWindowExaminer {
  public:
-  // Menu values of the viewer's own commands.
-  enum Menu : int {
-    menuAlgorithm = 1100,  // + mode 0 to 7
-    menuInfo = 1200,       // + page 0 to 5
-    menuBackgroundWhite = 10064,
-    menuBackgroundGrey = 10065,
-    menuBackgroundBlack = 10066,
-    menuSaveDot = 10067,
-    menuSaveLaTeX = 10068,
-    menuSavePovray = 10069,
-    menuZBufferCopy = 10070,
-    menuDegrade = 10071,
-    menuBoundingBoxes = 10072,
-    menuCalculateAdjacency = 10073,
-    menuSampleDepthComplexity = 10074,
-    menuOverlapGraph = 10075,
-    menuCullFaces = 10076,
-    menuBenchmark = 10077,
-    menuRealTime = 10078,
-    menuZHistogram = 10079,
-    menuSpinStop = 10080,
-    menuSpinSlow = 10081,
-    menuSpinFast = 10082
+  // The info pages, by the "info" setting's value.
+  enum Page : int {
+    pageHidden,
+    pageIntro,
+    pageOpenGL,
+    pageCsg,
+    pageAdjacent,
+    pageFrameRate,
+    pageMenu,
+    pageCount
   };
 
-  // The info pages, by the "info" setting's value.
-  static constexpr int pageCount = 7;
-  static constexpr int pageFrameRate = 5;
-  static constexpr int pageMenu = 6;
+  // In menu order; a command's menu value is menuValue(MenuKind::command, its index).
+  static const std::vector<ViewerCommand>& commands();
+  // The command that a key runs, or null.
+  static const ViewerCommand* commandForKey(unsigned char key);
+  // The menus made from the tables: Algorithm, Options, Save and Close from the commands;
+  // the Model menu's sub-menus from the built-in models.
+  static MenuNode commandMenu();
+  static MenuNode modelMenu();
+  // The Primitive and Tree lists of the current model.
+  MenuNode primitiveMenu() const;
+  MenuNode treeMenu() const;
 
   // Reads the settings from iniFile, or from the per-user store when it is empty, then
   // applies the -set text, seeds the random orientations and loads the default model.
@@ -79,6 +98,8 @@ class CsgViewer : public GlutWindowExaminer {
   void onKeyboard(unsigned char key, int x, int y) override;
   void onSpecial(int key, int x, int y) override;
   void onMouse(int button, int state, int x, int y) override;
+  // Commands, models, trees and primitives by their menu values; other values go to the
+  // window (close and the captures).
   void onMenu(int value) override;
   void onPreDisplay() override;
   void viewChanged(const Matrix& view, const Matrix& inverse) override;
@@ -87,15 +108,19 @@ class CsgViewer : public GlutWindowExaminer {
   CsgShape& shape() { return shape_; }
 
  private:
+  static VekColor greyBackground() { return VekColor(0.745098, 0.745098, 0.745098, 1.0); }
   void buildSettings();
-  // Model, Algorithm, Options and Save, which never change.
-  void buildFixedMenus();
-  // The whole left-button menu with the Primitive and Tree lists of the current model.
+  // The whole left-button menu with the Primitive and Tree lists of the current model;
+  // the other sub-menus are made once.
   void buildMenus();
+  void run(const ViewerCommand& command, unsigned char key);
+  void refresh();
   // Toggles flag and writes "\t<label> -> 0|1" to standard output.
   void toggleAndReport(bool& flag, const char* label);
+  void toggleRealTime();
   // Starts the spin with one turn per period seconds, or stops it for a period of 0.
   void spin(double period);
+  void setAlgorithm(int mode);
   void setIdleProcessing(bool on);
   void drawTextPage();
   void playPendingKeys();
@@ -105,6 +130,10 @@ class CsgViewer : public GlutWindowExaminer {
   void writePovray(std::ostream& out);
   void applyRandomOrientation();
   void randomColors();
+  // Multiplies the ortho volume's near and far by factor, or moves both by step times
+  // their distance.
+  void scaleDepthRange(double factor);
+  void moveDepthRange(double step);
   void applyProjection();
 
   VekFontAscii font_;
@@ -119,7 +148,7 @@ class CsgViewer : public GlutWindowExaminer {
   std::vector<ReferenceCountPtr<VekTextOverlay>> pages_;
   CsgShape shape_;
   int currentSelection_ = 0;
-  int info_ = 1;
+  int info_ = pageIntro;
   CsgHistograms histograms_;
   bool degrade_ = true;
   bool benchmark_ = false;
@@ -140,10 +169,14 @@ class CsgViewer : public GlutWindowExaminer {
   std::string iniFile_ = "tarnel.ini";
   bool saveIni_ = false;
   std::string pendingKeys_;
-  GlutMenu modelMenu_{GLUT_LEFT_BUTTON};
-  GlutMenu algorithmMenu_{GLUT_LEFT_BUTTON};
-  GlutMenu optionsMenu_{GLUT_LEFT_BUTTON};
-  GlutMenu saveMenu_{GLUT_LEFT_BUTTON};
+  // Set while pending keys play: a key may draw the frame again (a capture does), and
+  // that frame must not play the keys that wait for the next one.
+  bool playingKeys_ = false;
+  // Owns the sub-menus that never change, made once: GLUT makes a window for every menu.
+  GlutMenu fixedMenus_{GLUT_LEFT_BUTTON};
+  const GlutMenu* modelMenu_ = nullptr;
+  // The top-level sub-menus of commandMenu(), by label.
+  std::vector<std::pair<std::string, const GlutMenu*>> commandMenus_;
 };
 
 #endif

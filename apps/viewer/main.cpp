@@ -1,7 +1,9 @@
 // tarnel: reads the command line, opens the viewer window and runs the GLUT main loop.
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/viewer/CommandLine.h"
@@ -10,19 +12,16 @@
 
 namespace {
 
-bool startUp(const std::vector<std::string>& arguments) {
+void startUp(const std::vector<std::string>& arguments) {
   const CommandLine line =
       parseCommandLine(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
   if (!line.quiet) {
     std::cout << bannerText() << std::endl;
     std::cout << commandLineSummary() << std::endl;
   }
-  // The dispatcher owns the window once it is open.
-  static CsgViewer* viewer = nullptr;
-  if (viewer == nullptr) {
-    viewer = new CsgViewer(line.width, line.height, line.settings, line.iniFile);
-  }
-  viewer->open();
+  auto window = std::make_unique<CsgViewer>(line.width, line.height, line.settings, line.iniFile);
+  CsgViewer* const viewer = window.get();
+  GlutMaster::openWindow(std::move(window));
   if (line.fullScreen) {
     viewer->enterFullScreen();
   }
@@ -39,16 +38,13 @@ bool startUp(const std::vector<std::string>& arguments) {
     }
   }
   viewer->appendKeys(line.keys);
-  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv, argv + argc);
-  if (!startUp(arguments)) {
-    return 1;
-  }
+  startUp(arguments);
   if (GlutMaster::pending()) {
     GlutMaster::mainLoop();
   }

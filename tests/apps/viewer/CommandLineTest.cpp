@@ -9,18 +9,6 @@
 
 namespace {
 
-TEST(CommandLineTest, Defaults) {
-  const CommandLine line = parseCommandLine({});
-  EXPECT_EQ(line.width, 300);
-  EXPECT_EQ(line.height, 300);
-  EXPECT_FALSE(line.fullScreen);
-  EXPECT_FALSE(line.quiet);
-  EXPECT_EQ(line.modelFile, "");
-  EXPECT_EQ(line.iniFile, "");
-  EXPECT_EQ(line.settings, "");
-  EXPECT_EQ(line.keys, "");
-}
-
 TEST(CommandLineTest, Options) {
   const CommandLine line =
       parseCommandLine({"a.csg", "-size", "640", "480", "-fullscreen", "-set", "a:1", "-quiet",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -16,18 +17,60 @@
 namespace {
 
 struct Counts {
-  int value;
+  const char* label;
   std::size_t primitives;
   std::size_t trees;
 };
 
-// The primitives and trees of each model, in menu-value order.
-const Counts kCounts[] = {
-    {10000, 4, 17}, {10001, 5, 3},  {10002, 26, 3}, {10003, 3, 2},  {10004, 2, 3},  {10005, 3, 6},
-    {10006, 21, 3}, {10007, 28, 8}, {10008, 55, 5}, {10009, 54, 3}, {10010, 6, 7},  {10011, 2, 3},
-    {10012, 3, 5},  {10013, 4, 3},  {10014, 5, 3},  {10015, 6, 3},  {10016, 16, 2}, {10017, 16, 2},
-    {10018, 2, 3},  {10019, 2, 3},  {10020, 3, 3},  {10021, 4, 3},  {10022, 5, 3},  {10023, 5, 3},
-    {10024, 5, 3},  {10025, 7, 3},  {10026, 7, 3}};
+// The primitives and trees of each model with a name of its own.
+const Counts kCounts[] = {{"Gadget", 4, 17},
+                          {"Row", 5, 3},
+                          {"Grid", 26, 3},
+                          {"Hollow", 3, 2},
+                          {"BoxSphere", 2, 3},
+                          {"Helix", 3, 6},
+                          {"Convex Helix", 21, 3},
+                          {"StepTool", 28, 8},
+                          {"Swiss Cheese", 55, 5},
+                          {"Swiss Cheese II", 54, 3},
+                          {"Pipe", 6, 7},
+                          {"Degenerate", 2, 3},
+                          {"TrickleBoxes", 3, 5},
+                          {"GSCS Acyclic", 4, 3},
+                          {"GSCS Ring4", 5, 3},
+                          {"GSCS Ring5", 6, 3},
+                          {"Spiral", 16, 2},
+                          {"Ring", 16, 2},
+                          {"NoOverlap", 2, 3},
+                          {"Fig 1. External", 2, 3},
+                          {"Two Subtractions", 3, 3},
+                          {"Fig 2. Leaf Nodes", 4, 3},
+                          {"Fig 3. Ring Graph", 5, 3},
+                          {"Fig 5. Cyclic", 5, 3},
+                          {"Two Subgraphs", 5, 3},
+                          {"Articulation Points", 7, 3},
+                          {"Fig 4. Disconnected", 7, 3}};
+
+// The families are labelled by their count n: primitives beside the n cylinders or holes,
+// and trees.
+struct Family {
+  const char* group;
+  std::size_t extraPrimitives;
+  std::size_t trees;
+};
+const Family kFamilies[] = {{"WSCG 2002/Cylinders", 0, 1},
+                            {"WSCG 2002/Cheese", 3, 2},
+                            {"Graphite 2003/Fig 7. Swiss Cheese", 3, 1},
+                            {"Graphite 2003/Fig 9. 3-Axis Drilling", 1, 2}};
+
+// The text of the model with this label in this group; fails the test when there is none.
+std::string textOf(const std::string& group, const std::string& label) {
+  for (const BuiltInModel& model : builtInModels()) {
+    if (model.group == group && model.label == label) return model.text();
+  }
+  ADD_FAILURE() << "no model " << group << "/" << label;
+  return std::string();
+}
 
 std::string lineOf(const std::string& text, int index) {
   std::istringstream in(text);
@@ -41,90 +84,68 @@ bool contains(const std::string& text, const std::string& part) {
 }
 
 TEST(CsgModelLibraryTest, EveryModelParsesWithItsCounts) {
-  const int cylinders[] = {2, 3, 4, 5, 6, 8, 10, 15, 20, 50, 100};
-  for (int value = firstBuiltInModel; value < firstBuiltInModel + builtInModelCount; ++value) {
-    SCOPED_TRACE(value);
-    std::string text;
-    ASSERT_TRUE(builtInModelText(value, text));
+  std::size_t named = 0;
+  for (const BuiltInModel& entry : builtInModels()) {
+    SCOPED_TRACE(std::string(entry.group) + "/" + entry.label);
     CsgModel model;
-    std::istringstream in(text);
+    std::istringstream in(entry.text());
     std::ostringstream out, err;
     EXPECT_TRUE(model.read(in, out, err));
     EXPECT_EQ(err.str(), "");
     std::size_t primitives = 0, trees = 0;
-    if (value <= 10026) {
-      primitives = kCounts[value - 10000].primitives;
-      trees = kCounts[value - 10000].trees;
-    } else if (value <= 10037) {
-      primitives = cylinders[value - 10027];
-      trees = 1;
-    } else if (value <= 10047) {
-      primitives = 10 * (value - 10037) + 3;
-      trees = 2;
-    } else if (value <= 10055) {
-      primitives = 25 * (value - 10047) + 3;
-      trees = 1;
-    } else {
-      primitives = 25 * (value - 10055) + 1;
-      trees = 2;
+    bool known = false;
+    for (const Family& family : kFamilies) {
+      if (entry.group == std::string(family.group)) {
+        primitives = std::stoul(entry.label) + family.extraPrimitives;
+        trees = family.trees;
+        known = true;
+      }
     }
+    for (const Counts& counts : kCounts) {
+      if (!known && entry.label == std::string(counts.label)) {
+        primitives = counts.primitives;
+        trees = counts.trees;
+        known = true;
+        ++named;
+      }
+    }
+    ASSERT_TRUE(known);
     EXPECT_EQ(model.primitives.size(), primitives);
     EXPECT_EQ(model.trees.size(), trees);
   }
-  std::string text;
-  EXPECT_FALSE(builtInModelText(9999, text));
-  EXPECT_FALSE(builtInModelText(10064, text));
-  EXPECT_EQ(text, "");
+  EXPECT_EQ(named, std::size(kCounts));
+  EXPECT_EQ(builtInModels().size(), 64u);
+  EXPECT_EQ(builtInModels().front().label, std::string("Gadget"));  // shown at start
 }
 
-TEST(CsgModelLibraryTest, Labels) {
-  EXPECT_EQ(builtInModelLabel(10000), "Gadget");
-  EXPECT_EQ(builtInModelLabel(10007), "StepTool");
-  EXPECT_EQ(builtInModelLabel(10026), "Fig 4. Disconnected");
-  EXPECT_EQ(builtInModelLabel(10037), "100");
-  EXPECT_EQ(builtInModelLabel(10038), "10");
-  EXPECT_EQ(builtInModelLabel(10048), " 25");
-  EXPECT_EQ(builtInModelLabel(10063), "200");
-  EXPECT_EQ(builtInModelLabel(10064), "");
-}
-
-TEST(CsgModelLibraryTest, LiteralAndRuleBuiltLines) {
+// The lines that the rules build, written out.
+TEST(CsgModelLibraryTest, RuleBuiltLines) {
   std::string text;
-  builtInModelText(10000, text);
-  EXPECT_EQ(
-      lineOf(text, 3),
-      "B = cylinder  orange scale 0.8 0.8 5.0 translate 0.0 0.0 -2.5 rotate 0.0 1.0 0.0 90.0");
-  builtInModelText(10005, text);
-  EXPECT_EQ(lineOf(text, 2), "C = helix 0.4 5.0 2.0 15 20 yellow rotate 0.0 0.0 1.0 180.0  ");
-  builtInModelText(10010, text);
-  EXPECT_EQ(lineOf(text, 2), "");
-
-  builtInModelText(10002, text);
+  text = textOf("WSCG 2000", "Grid");
   EXPECT_EQ(lineOf(text, 8),
             "S07 = sphere grey           scale 0.2 0.2 0.2 translate -0.0 -0.4  0.2");
   EXPECT_EQ(lineOf(text, 26), "");
   EXPECT_TRUE(contains(lineOf(text, 27), "Tree = (WP-(S00+(S01+(S02+"));
 
-  builtInModelText(10006, text);
+  text = textOf("Helix", "Convex Helix");
   EXPECT_EQ(lineOf(text, 1), "B = helixseg 0.4 5.0 2.0 15 20  0 orange");
   EXPECT_EQ(lineOf(text, 20), "U = helixseg 0.4 5.0 2.0 15 20 19 orange");
   EXPECT_EQ(lineOf(text, 21).substr(0, 22), "Tree = ( B + ( C + ( D");
   EXPECT_TRUE(contains(lineOf(text, 21), "( T + U ) ) )"));
   EXPECT_EQ(lineOf(text, 24), "Transform = translate 0.0 0.0 -2.5");
 
-  builtInModelText(10008, text);
+  text = textOf("WSCG 2000", "Swiss Cheese");
   EXPECT_EQ(lineOf(text, 5),
             "Hole1  = sphere orange scale   0.17   0.17   0.17 translate   1.04  -0.44   0.00 "
             "rotate 0 1 0 -158.4");
   EXPECT_EQ(lineOf(text, 14).substr(0, 8), "Hole10 =");
-  std::string second;
-  builtInModelText(10009, second);
+  const std::string second = textOf("Misc", "Swiss Cheese II");
   EXPECT_EQ(lineOf(second, 13), lineOf(text, 14));  // the same holes in both
 
-  builtInModelText(10017, text);
+  text = textOf("Misc", "Ring");
   EXPECT_EQ(lineOf(text, 1), "C0 = sphere yellow     scale 4.5 4.5 4.5 translate 0 16.5 5");
   EXPECT_EQ(lineOf(text, 11).substr(0, 24), "C10 = sphere yellow    s");
-  builtInModelText(10016, text);
+  text = textOf("Misc", "Spiral");
   // sin(180 degrees) in doubles is not quite zero; %g writes what is left as glibc does.
   EXPECT_EQ(lineOf(text, 8),
             "C7 = sphere yellow     scale 4.5 4.5 4.5 translate 1.78186e-15 -14.55 5");
@@ -134,7 +155,7 @@ TEST(CsgModelLibraryTest, LiteralAndRuleBuiltLines) {
 
 TEST(CsgModelLibraryTest, SwissCheeseHolesStayWithinTheirBounds) {
   std::string text;
-  builtInModelText(10008, text);
+  text = textOf("WSCG 2000", "Swiss Cheese");
   for (int k = 1; k <= 50; ++k) {
     SCOPED_TRACE(k);
     std::istringstream in(lineOf(text, 4 + k));
@@ -167,9 +188,7 @@ TEST(CsgModelLibraryTest, StepToolIsARealCompressedBlock) {
   ASSERT_TRUE(decodeVekz(text, stepToolBlock, stepToolBlockSize));
   EXPECT_EQ(text.size(), size);
   EXPECT_EQ(crc32(text), checksum);
-  std::string library;
-  builtInModelText(10007, library);
-  EXPECT_EQ(library, text);
+  EXPECT_EQ(textOf("Misc", "StepTool"), text);
 
   int lines = 0;
   for (char c : text) lines += c == '\n';

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "apps/viewer/CommandLine.h"
+#include "apps/viewer/CsgModelLibrary.h"
+#include "csg/model/CsgModel.h"
 
 namespace {
 
@@ -322,10 +324,31 @@ TEST_F(TarnelProgramGLTest, MenuCommandsAndKeys) {
       "trees 17 primitives 4 selection X1 mode 4 solid 1",
       // "[" twice multiplies near and far by 1.5625; "]" by 0.8, "{" moves both by 2 %.
       "ortho -10 10", "ortho -15.625 15.625", "ortho -12 13", "limitSubtractions 0 layer 1",
+      // "+", "-", "l" and "L" hold at the ends of the int range.
+      "limitSubtractions 2147483647 layer -2147483648",
+      "limitSubtractions -2147483648 layer 2147483647",
       // Toggles echo their new value; realTime reports only when it comes back on.
       "\t_shape.options().cullFaces -> 0", "\t_shape.options().sampleDepthComplexity -> 0",
       "\t_shape.options().overlapGraph -> 0", "\t_benchmark -> 1", "\t_benchmark -> 0",
       "\t_realTime -> 1"};
+  EXPECT_EQ(lines(r.out), expected);
+}
+
+// With 12,000 primitives the selections outnumber every other kind of menu value; the
+// algorithm, info page, option and model entries must still do what they say.
+TEST_F(TarnelProgramGLTest, MenuValuesKeepTheirMeaningWithALargeModel) {
+  const ProgramRun r = run({"large"}, "", VIEWER_PROBE);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> expected = {
+      "trees 1 primitives 12000 selection (P0+P1) mode 0 solid 1",
+      "trees 1 primitives 12000 selection (P0+P1) mode 4 solid 1", "info Adjacent",
+      "background green 1.000000",
+      // The Primitive list stops after 300 entries; its entries and the Tree list's select.
+      "301 entries, last 11700 more not listed",
+      "trees 1 primitives 12000 selection P299 mode 4 solid 1",
+      "trees 1 primitives 12000 selection (P0+P1) mode 4 solid 1",
+      "trees 17 primitives 4 selection (X1+X2) mode 4 solid 1"};
   EXPECT_EQ(lines(r.out), expected);
 }
 
@@ -352,43 +375,38 @@ TEST_F(TarnelProgramGLTest, BuiltInModelsByMenuRenderInPovray) {
   const ProgramRun r = run({"models"}, "", VIEWER_PROBE);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
-  // value, trees, primitives for the named models; the families grow with their count.
-  std::vector<std::string> summary;
+  // Each entry of the Model menu, in menu order, loads the model of its row: the same
+  // primitives, trees and first tree as the library's text.
+  std::vector<std::string> loaded, expected;
   for (const std::string& line : lines(r.out)) {
-    if (line.compare(0, 4, "Read") == 0) continue;  // the mesh reader's size lines
-    std::istringstream in(line);
-    std::string value, word, trees, primitives;
-    in >> value >> word >> trees >> word >> primitives;
-    summary.push_back(value + " " + primitives + "/" + trees);
+    if (line.compare(0, 4, "Read") != 0) loaded.push_back(line);  // the mesh reader's lines
   }
-  const std::vector<std::string> expected = {
-      "10000 4/17",  "10001 5/3",   "10002 26/3",  "10003 3/2",   "10004 2/3",   "10005 3/6",
-      "10006 21/3",  "10007 28/8",  "10008 55/5",  "10009 54/3",  "10010 6/7",   "10011 2/3",
-      "10012 3/5",   "10013 4/3",   "10014 5/3",   "10015 6/3",   "10016 16/2",  "10017 16/2",
-      "10018 2/3",   "10019 2/3",   "10020 3/3",   "10021 4/3",   "10022 5/3",   "10023 5/3",
-      "10024 5/3",   "10025 7/3",   "10026 7/3",   "10027 2/1",   "10028 3/1",   "10029 4/1",
-      "10030 5/1",   "10031 6/1",   "10032 8/1",   "10033 10/1",  "10034 15/1",  "10035 20/1",
-      "10036 50/1",  "10037 100/1", "10038 13/2",  "10039 23/2",  "10040 33/2",  "10041 43/2",
-      "10042 53/2",  "10043 63/2",  "10044 73/2",  "10045 83/2",  "10046 93/2",  "10047 103/2",
-      "10048 28/1",  "10049 53/1",  "10050 78/1",  "10051 103/1", "10052 128/1", "10053 153/1",
-      "10054 178/1", "10055 203/1", "10056 26/2",  "10057 51/2",  "10058 76/2",  "10059 101/2",
-      "10060 126/2", "10061 151/2", "10062 176/2", "10063 201/2"};
-  EXPECT_EQ(summary, expected);
+  const std::vector<BuiltInModel>& models = builtInModels();
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    CsgModel model;
+    std::istringstream in(models[i].text());
+    std::ostringstream out, err;
+    ASSERT_TRUE(model.read(in, out, err)) << models[i].label;
+    expected.push_back(std::to_string(i) + " trees " + std::to_string(model.trees.size()) +
+                       " primitives " + std::to_string(model.primitives.size()) + " selection " +
+                       model.trees[0]->description() + " mode 0 solid 1");
+  }
+  EXPECT_EQ(loaded, expected);
 
   // Each model's scene, written right after it was loaded, renders without a parse error;
   // two renders at a time.
-  for (int i = 0; i < 64; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%08d.pov", i);
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%08zu.pov", i);
     EXPECT_TRUE(exists(name)) << name;
   }
   const std::string povray =
       kForeign + "cd " + quoted(dir_.string()) + " && ls *.pov | xargs -P 2 -I{} " +
       "sh -c 'povray +I{} +O{}.png +W16 +H12 -D +FN > {}.log 2>&1; echo $? > {}.status'";
   ASSERT_EQ(std::system(povray.c_str()), 0);
-  for (int i = 0; i < 64; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%08d.pov", i);
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%08zu.pov", i);
     SCOPED_TRACE(name);
     const std::string log = file(std::string(name) + ".log");
     EXPECT_EQ(file(std::string(name) + ".status"), "0\n") << log;

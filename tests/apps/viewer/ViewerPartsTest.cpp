@@ -2,7 +2,6 @@
 // meter and the POV-Ray scene around a shape's products.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,55 +65,37 @@ TEST(ViewerPartsTest, FrameRate) {
   EXPECT_EQ(same.framesPerSecond(), 0.0);
 }
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) result.push_back(line);
-  return result;
-}
-
 TEST(ViewerPartsTest, PovrayScene) {
   CsgShape shape;
   std::istringstream model("A = sphere red\n");
   std::ostringstream out, err;
   ASSERT_TRUE(shape.read(model, out, err));
   ASSERT_TRUE(shape.select(0));
-  std::ostringstream products;
-  shape.povrayProducts(products);
-
   std::ostringstream scene;
   writePovrayScene(scene, shape, VekColor(0.25, 0.5, 1.0, 1.0), matrixScale(0.1),
                    matrixTranslate(Vector(1.0, 2.0, 3.0)));
   const std::vector<std::string> head = {
-      "// Exported from tarnel",
-      "// Tarnel",
-      "// The tarnel developers: image-space CSG rendering",
-      "// https://tarnel.invalid/",
-      "",
-      "global_settings { assumed_gamma 1.0 }",
-      "#include \"colors.inc\"",
-      "#include \"skies.inc\"",
-      "background { color rgb < 0.25,0.5,1 >}",
+      "// Exported from tarnel", "// Tarnel", "// The tarnel developers: image-space CSG rendering",
+      "// https://tarnel.invalid/", "", "global_settings { assumed_gamma 1.0 }",
+      "#include \"colors.inc\"", "#include \"skies.inc\"", "background { color rgb < 0.25,0.5,1 >}",
       "//sphere { <0,0,0>, 100.0 pigment { P_Cloud2 } finish { ambient 0.5  diffuse 0.0 "
       "specular 0.0 } hollow }",
       "camera { orthographic location z*10 right 2*x*(4/3) up 2*y direction -z }",
       "light_source { < 1, 1, 10> color rgb <1,1,1>  }",
-      "light_source { <-3, 5, 10> color rgb <1,1,1>  }",
-      "",
-      "union { "};
+      "light_source { <-3, 5, 10> color rgb <1,1,1>  }", "", "union { ",
+      // The shape's products: the primitive, selected alone, as the one product.
+      "// Primitive shapes", "", "// A", "#declare A = ", "sphere { < 0,0,0 >, 1",
+      "pigment { color rgb < 1,0,0 >}", "scale < 1,1,1 > rotate < 0,-0,0 > translate < 0,0,0 > ",
+      "}", ";", "", "// CSG Trees", "", "difference {", "intersection {", "\tobject { A }", "}",
+      "}"};
   std::string expected;
   for (const std::string& line : head) expected += line + "\n";
-  expected += products.str();
   expected +=
       "\n// OpenGL modelview matrix\n"
       "scale < 0.1,0.1,0.1 > rotate < 0,-0,0 > translate < 0,0,0 > \n"
       "// OpenGL projection matrix\n"
       "scale < 1,1,1 > rotate < 0,-0,0 > translate < 1,2,3 > }\n";
   EXPECT_EQ(scene.str(), expected);
-  // The products section holds the one declaration and the difference wrapper.
-  const std::vector<std::string> section = lines(products.str());
-  EXPECT_NE(std::find(section.begin(), section.end(), "#declare A = "), section.end());
-  EXPECT_NE(std::find(section.begin(), section.end(), "\tobject { A }"), section.end());
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // Runs the viewer window through a scenario named on the command line, as GLUT's menu and
 // key callbacks would, and prints what it finds; ViewerGLTest reads the report.
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "apps/viewer/CsgModelLibrary.h"
 #include "apps/viewer/CsgViewer.h"
+#include "apps/viewer/ViewerMenu.h"
 #include "toolkit/fields/VekFields.h"
 #include "toolkit/window/GlutMaster.h"
 
@@ -24,6 +28,8 @@ class ProbeViewer : public CsgViewer {
       commands();
     } else if (scenario_ == "frames") {
       frames();
+    } else if (scenario_ == "large") {
+      large();
     }
     close();
   }
@@ -36,32 +42,51 @@ class ProbeViewer : public CsgViewer {
                 shape().mode, shape().solid() ? 1 : 0);
   }
 
-  // Every model entry, each exported as a POV-Ray scene.
+  // The menu value of a command's entry.
+  static int command(const std::vector<std::string>& labels) {
+    const MenuNode* entry = findMenuEntry(commandMenu(), labels);
+    return entry != nullptr ? entry->value : 0;
+  }
+
+  // Every model entry of the Model menu, each exported as a POV-Ray scene.
   void models() {
-    for (int value = firstBuiltInModel; value < firstBuiltInModel + builtInModelCount; ++value) {
-      onMenu(value);
-      std::printf("%d ", value);
+    const int save = command({"Save", "Povray"});
+    std::vector<const MenuNode*> entries;
+    const std::function<void(const MenuNode&)> collect = [&](const MenuNode& node) {
+      for (const MenuNode& item : node.items) {
+        if (item.items.empty()) {
+          entries.push_back(&item);
+        } else {
+          collect(item);
+        }
+      }
+    };
+    const MenuNode menu = modelMenu();
+    collect(menu);
+    for (const MenuNode* entry : entries) {
+      onMenu(entry->value);
+      std::printf("%d ", menuTarget(entry->value).index);
       report();
-      onMenu(menuSavePovray);
+      onMenu(save);
     }
   }
 
   // Selections, algorithms and the ortho keys.
   void commands() {
     report();
-    onMenu(2);
+    onMenu(treeMenu().items[2].value);
     report();
     onKeyboard('0', 0, 0);
     onKeyboard('2', 0, 0);
     report();
-    onMenu(17);  // the first primitive of Gadget's 17 trees
+    onMenu(primitiveMenu().items[0].value);
     report();
-    onMenu(17 + 4);  // past the last primitive: nothing changes
+    onMenu(menuValue(MenuKind::primitive, 4));  // past the last primitive: nothing changes
     report();
-    onMenu(menuAlgorithm + csgModeGoldfeather);
+    onMenu(command({"Algorithm", "Goldfeather"}));
     report();
     shape().setSolid(false);
-    onMenu(menuAlgorithm + csgModeScs);
+    onMenu(command({"Algorithm", "SCS"}));
     report();
     std::printf("ortho %g %g\n", ortho().zNear, ortho().zFar);
     onKeyboard('[', 0, 0);
@@ -76,19 +101,32 @@ class ProbeViewer : public CsgViewer {
     onKeyboard('L', 0, 0);
     std::printf("limitSubtractions %d layer %d\n", shape().options.limitSubtractions,
                 shape().options.layer);
-    onMenu(menuCullFaces);
+    // At the ends of the int range the keys hold the value.
+    shape().options.limitSubtractions = INT_MAX;
+    shape().options.layer = INT_MIN;
+    onKeyboard('+', 0, 0);
+    onKeyboard('L', 0, 0);
+    std::printf("limitSubtractions %d layer %d\n", shape().options.limitSubtractions,
+                shape().options.layer);
+    shape().options.limitSubtractions = INT_MIN;
+    shape().options.layer = INT_MAX;
+    onKeyboard('-', 0, 0);
+    onKeyboard('l', 0, 0);
+    std::printf("limitSubtractions %d layer %d\n", shape().options.limitSubtractions,
+                shape().options.layer);
+    onMenu(command({"Options", "CSG Rendering", "Cull Faces"}));
     onKeyboard('/', 0, 0);
     onKeyboard('?', 0, 0);
     onKeyboard(' ', 0, 0);
     onKeyboard(' ', 0, 0);
-    onMenu(menuRealTime);
-    onMenu(menuRealTime);
+    onKeyboard('.', 0, 0);
+    onKeyboard('.', 0, 0);
   }
 
   // Colour captures 0 to 4: SCS; a button held with Fast Manipulation on; released; then
   // two frames with random orientations.
   void frames() {
-    onMenu(menuAlgorithm + csgModeScs);
+    onMenu(command({"Algorithm", "SCS"}));
     saveColorBuffer();
     onMouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, 10, 10);
     saveColorBuffer();
@@ -99,6 +137,37 @@ class ProbeViewer : public CsgViewer {
     saveColorBuffer();
   }
 
+  // A model of 12,000 primitives: every kind of menu value keeps its meaning.
+  void large() {
+    std::string text;
+    for (int i = 0; i < 12000; ++i) text += "P" + std::to_string(i) + " = sphere red\n";
+    text += "Tree = (P0+P1)\n";
+    loadModelText(text);
+    report();
+    onMenu(command({"Algorithm", "SCS"}));
+    report();
+    onMenu(command({"Options", "Info", "Overlap"}));
+    std::printf("info %s\n", settingText("tarnel.display.info").c_str());
+    onMenu(command({"Options", "Display", "Background", "White"}));
+    std::printf("background green %s\n", settingText("tarnel.window.background.green").c_str());
+    // The lists stop at a few hundred entries and say how many they left out.
+    const MenuNode primitives = primitiveMenu();
+    std::printf("%zu entries, last %s\n", primitives.items.size(),
+                primitives.items.back().label.c_str());
+    onMenu(primitives.items[primitives.items.size() - 2].value);
+    report();
+    onMenu(treeMenu().items[0].value);
+    report();
+    onMenu(findMenuEntry(modelMenu(), {"WSCG 2000", "Gadget"})->value);
+    report();
+  }
+
+  std::string settingText(const char* path) {
+    const ReferenceCountPtr<VekField> field = find(settings(), path);
+    // The value, without the comment that follows a number.
+    return field ? field->text().substr(0, field->text().find('\t')) : "-";
+  }
+
   std::string scenario_;
 };
 
@@ -106,11 +175,11 @@ class ProbeViewer : public CsgViewer {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: viewer_probe models|commands|frames\n");
+    std::fprintf(stderr, "usage: viewer_probe models|commands|frames|large\n");
     return 2;
   }
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  (new ProbeViewer(argv[1]))->open();
+  GlutMaster::openWindow(std::make_unique<ProbeViewer>(argv[1]));
   GlutMaster::mainLoop();
   return 0;
 }

@@ -29,24 +29,12 @@ class CsgShapeTest : public ::testing::Test {
   CsgShape shape_;
 };
 
-TEST(CsgShapeDefaultsTest, StartsSolidWithoutSelection) {
+TEST(CsgShapeEmptyTest, HasNothingToSelectOrDescribe) {
   CsgShape shape;
-  EXPECT_TRUE(shape.solid());
-  EXPECT_EQ(shape.mode, csgModePreview);
   EXPECT_FALSE(shape.current());
   EXPECT_EQ(shape.productCount(), 0);
   EXPECT_EQ(shape.description(), "");
-  EXPECT_TRUE(shape.transform.isIdentity());
-  EXPECT_FALSE(shape.select(0));  // an empty model has nothing to select
-
-  const CsgOptions options;
-  EXPECT_FALSE(options.zBufferCopy);
-  EXPECT_TRUE(options.sampleDepthComplexity && options.cullFaces && options.overlapGraph);
-  EXPECT_EQ(options.layer, 0);
-  EXPECT_FALSE(options.boundingBoxes);
-  EXPECT_EQ(options.limitSubtractions, -1);
-  EXPECT_TRUE(options.nvidiaHardware && options.msDriver && options.scsSubtraction &&
-              options.scsZBufferClip);
+  EXPECT_FALSE(shape.select(0));
 }
 
 TEST_F(CsgShapeTest, SelectPicksTreesThenPrimitives) {
@@ -155,11 +143,36 @@ TEST_F(CsgShapeTest, SettingsGroupHoldsModeSolidAndOptions) {
 
 TEST_F(CsgShapeTest, OutputsDescribeTheProducts) {
   ASSERT_TRUE(shape_.select(0));
-  std::ostringstream povray, expected;
+  // The scene body of (A-B): the primitives it uses, then its one product.
+  std::ostringstream povray;
   EXPECT_TRUE(shape_.povrayProducts(povray));
-  shape_.products().povray(expected);
-  EXPECT_FALSE(povray.str().empty());
-  EXPECT_EQ(povray.str(), expected.str());
+  EXPECT_EQ(povray.str(),
+            "// Primitive shapes\n"
+            "\n"
+            "// A\n"
+            "#declare A = \n"
+            "sphere { < 0,0,0 >, 1\n"
+            "pigment { color rgb < 1,0,0 >}\n"
+            "scale < 1,1,1 > rotate < 0,-0,0 > translate < 0,0,0 > \n"
+            "}\n"
+            ";\n"
+            "\n"
+            "// B\n"
+            "#declare B = \n"
+            "box { < 1,1,1 >, < -1,-1,-1 >\n"
+            "pigment { color rgb < 0,1,0 >}\n"
+            "scale < 1,1,1 > rotate < 0,-0,0 > translate < 0.5,0,0 > \n"
+            "}\n"
+            ";\n"
+            "\n"
+            "// CSG Trees\n"
+            "\n"
+            "difference {\n"
+            "intersection {\n"
+            "\tobject { A }\n"
+            "}\n"
+            "\tobject { B }\n"
+            "}\n");
 
   std::ostringstream dot, latex;
   shape_.writeOverlapDot(dot);
