@@ -66,6 +66,10 @@ CsgViewer::CsgViewer(int width, int height, const std::string& settingsText,
     pages_.push_back(page);
   }
   pages_[1]->setText(kIntroduction);
+  // The driver and statistics pages hold lines of a label and values, wider than a small
+  // window; they wrap rather than run past its edge.
+  pages_[2]->setWrap(true);
+  pages_[3]->setWrap(true);
 
   material_.specular = VekColor(1.0, 1.0, 1.0, 1.0);
   material_.shininess = 40.0f;
