@@ -88,7 +88,7 @@ CsgViewer::CsgViewer(int width, int height, const std::string& settingsText,
   } else {
     loadRegistry(settings_, kSettingsKey);
   }
-  readText(settings_, settingsText);
+  readSettingsText(settings_, settingsText, std::cerr);
   // The settings may have brought a view of their own.
   setViewMatrix(viewMatrix_);
 
