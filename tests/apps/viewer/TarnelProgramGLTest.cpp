@@ -221,8 +221,9 @@ TEST_F(TarnelProgramGLTest, ExportsReadByTheirPrograms) {
   EXPECT_EQ(r.status, 1);
   ASSERT_TRUE(exists("00000000.dot"));
   const std::string dot = kForeign + "dot -Tsvg -o " + quoted((dir_ / "graph.svg").string()) + " " +
-                          quoted((dir_ / "00000000.dot").string()) + " 2>&1";
-  EXPECT_EQ(std::system(dot.c_str()), 0);
+                          quoted((dir_ / "00000000.dot").string()) + " > " +
+                          quoted((dir_ / "dot.log").string()) + " 2>&1";
+  EXPECT_EQ(std::system(dot.c_str()), 0) << file("dot.log");
   EXPECT_GT(size("graph.svg"), 0u);
   EXPECT_NE(file("graph.svg").find("X1"), std::string::npos);
   // The overlap table of the one product: X1, A and B head its rows and columns.
@@ -348,6 +349,21 @@ TEST_F(TarnelProgramGLTest, FastManipulationAndRandomOrientation) {
   EXPECT_TRUE(file("00000003.ppm") + file("00000004.ppm") == first);
 }
 
+// The lines of a POV-Ray log that say what went wrong, without its banner and statistics;
+// the whole logs stay in the kept folder.
+std::string errorLines(const std::string& log) {
+  std::string text;
+  for (const std::string& line : lines(log)) {
+    for (const char* word : {"Error", "error", "Cannot"}) {
+      if (line.find(word) != std::string::npos) {
+        text += line + "\n";
+        break;
+      }
+    }
+  }
+  return text;
+}
+
 TEST_F(TarnelProgramGLTest, BuiltInModelsByMenuRenderInPovray) {
   const ProgramRun r = run({"models"}, "", VIEWER_PROBE);
   EXPECT_EQ(r.status, 1);
@@ -386,15 +402,19 @@ TEST_F(TarnelProgramGLTest, BuiltInModelsByMenuRenderInPovray) {
       kForeign + "cd " + quoted(dir_.string()) + " && ls *.pov | xargs -P 2 -I{} " +
       "sh -c 'povray +I{} +O{}.png +W16 +H12 -D +FN > {}.log 2>&1; echo $? > {}.status'";
   ASSERT_EQ(std::system(povray.c_str()), 0);
+  // One failure names every scene that failed and shows the errors of the first.
+  std::string failed, firstErrors;
   for (int i = 0; i < 64; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "%08d.pov", i);
-    SCOPED_TRACE(name);
     const std::string log = file(std::string(name) + ".log");
-    EXPECT_EQ(file(std::string(name) + ".status"), "0\n") << log;
-    EXPECT_EQ(log.find("Parse Error"), std::string::npos) << log;
-    EXPECT_TRUE(exists(std::string(name) + ".png"));
+    if (file(std::string(name) + ".status") != "0\n" ||
+        log.find("Parse Error") != std::string::npos || !exists(std::string(name) + ".png")) {
+      failed += std::string(" ") + name;
+      if (firstErrors.empty()) firstErrors = errorLines(log);
+    }
   }
+  EXPECT_EQ(failed, "") << firstErrors;
 }
 
 }  // namespace
