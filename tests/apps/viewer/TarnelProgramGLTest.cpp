@@ -190,21 +190,23 @@ TEST_F(TarnelProgramGLTest, ModelFromStandardInput) {
   EXPECT_NE(file("00000000.txt").find("Apple"), std::string::npos);
   EXPECT_NE(file("00000000.txt").find("Brick"), std::string::npos);
 
-  // A model that does not parse: the reader's line, the viewer's line, and the default
-  // model stays selected.
+  // A model that does not parse: the reader's line, the viewer's line, the line of the
+  // error, and the default model stays selected.
   newFolder("bad");
   r = run(samples(2) + std::vector<std::string>{"-quiet", "-", "+;."},
           "A = sphere red\nTree = (A-Q)\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Error parsing CSG tree.\nError loading CSG model.\n");
+  EXPECT_EQ(r.err,
+            "Error parsing CSG tree.\nError loading CSG model.\n"
+            "standard input:2: this line of the CSG model does not parse.\n");
   EXPECT_NE(file("00000000.txt").find("X1"), std::string::npos);
 
   // An empty model reads without error and has nothing to select or list in the menus;
-  // the previous selection stays on screen.
+  // the previous selection stays on screen, and the user is told.
   newFolder("empty");
   r = run(samples(2) + std::vector<std::string>{"-quiet", "-", "+;."}, "\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "The CSG model standard input holds no tree and no primitive.\n");
   EXPECT_NE(file("00000000.txt").find("X1"), std::string::npos);
 
   // A file that cannot be opened is reported; the default model stays.
