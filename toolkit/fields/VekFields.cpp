@@ -418,8 +418,7 @@ bool readSettingsText(const ReferenceCountPtr<VekField>& root, const std::string
     const std::size_t colon = line.find(':');
     const std::size_t comment = std::min(line.find('#'), line.find("//"));
     if (colon == std::string::npos || comment < colon) {
-      err << quoted << "expecting a setting, a colon and a value, as in tarnel.samples:10."
-          << std::endl;
+      err << quoted << "expecting a setting's path, a colon and a value." << std::endl;
       allTaken = false;
       continue;
     }
@@ -428,7 +427,13 @@ bool readSettingsText(const ReferenceCountPtr<VekField>& root, const std::string
     const std::string value = start == std::string::npos ? std::string() : line.substr(start);
     const ReferenceCountPtr<VekField> field = find(root, path);
     if (!field) {
-      err << quoted << "there is no setting " << printableText(path) << "." << std::endl;
+      // Paths name the root group first, which is easy to leave out.
+      const std::string rootPath = root->name + ".";
+      err << quoted << "there is no setting " << printableText(path) << ".";
+      if (path.compare(0, rootPath.size(), rootPath) != 0) {
+        err << " Paths start with \"" << printableText(rootPath) << "\".";
+      }
+      err << std::endl;
       allTaken = false;
       continue;
     }

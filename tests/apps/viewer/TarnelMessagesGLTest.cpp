@@ -215,11 +215,11 @@ TEST_F(TarnelMessagesGLTest, SetMistakes) {
   const std::string info = "takes one of Hidden, Intro, OpenGL, CSG, Adjacent, Frame Rate, Menu";
   EXPECT_EQ(
       r.err,
-      "Error in -set \"samples\": expecting a setting, a colon and a value, as in "
-      "tarnel.samples:10.\n"
+      "Error in -set \"samples\": expecting a setting's path, a colon and a value.\n"
       "Error in -set \"tarnel.samples:abc\": tarnel.samples takes a whole number, not \"abc\".\n"
       "Error in -set \"tarnel.nothing:1\": there is no setting tarnel.nothing.\n"
-      "Error in -set \"samples:5\": there is no setting samples.\n"
+      "Error in -set \"samples:5\": there is no setting samples. Paths start with "
+      "\"tarnel.\".\n"
       "Error in -set \"tarnel.display.info:Banana\": tarnel.display.info " +
           info +
           ", not \"Banana\".\n"
