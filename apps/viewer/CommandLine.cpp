@@ -47,6 +47,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       line.fullScreen = true;
     } else if (argument == "-quiet") {
       line.quiet = true;
+    } else if (argument == "-h" || argument == "--help") {
+      line.help = true;
+    } else if (argument == "--version") {
+      line.version = true;
     } else {
       line.modelFile = argument;
     }
@@ -99,6 +103,18 @@ std::string bannerText() {
   return text;
 }
 
+namespace {
+
+const std::size_t kSummaryColumn = 24;
+
+std::string summaryRow(const std::string& argument, const char* description) {
+  std::string row = argument;
+  row.resize(kSummaryColumn, ' ');
+  return row + description + "\n";
+}
+
+}  // namespace
+
 std::string commandLineSummary() {
   static const char* const rows[][2] = {{"filename", "CSG model input file."},
                                         {"-size width height", "Width and height of the window."},
@@ -107,14 +123,19 @@ std::string commandLineSummary() {
                                         {"-set \"name:value\"", "Internal setting."},
                                         {"-quiet", "Suppress startup messages."},
                                         {"+keys", "List of keyboard events for processing."}};
-  const std::size_t column = 24;
   std::string text = "Command line arguments:\n\n";
-  for (const auto& row : rows) {
-    std::string argument = row[0];
-    argument.resize(column, ' ');
-    text += argument + row[1] + "\n";
-  }
+  for (const auto& row : rows) text += summaryRow(row[0], row[1]);
   return text;
+}
+
+std::string usageText() {
+  return "Usage: tarnel [options] [filename | -] [+keys]\n\n" + commandLineSummary() +
+         summaryRow("-h, --help", "Print this usage and exit.") +
+         summaryRow("--version", "Print the version and exit.");
+}
+
+std::string versionText() {
+  return std::string("tarnel ") + TARNEL_VERSION + "\n";
 }
 
 std::string takeKeyBatch(std::string& pending) {

@@ -10,6 +10,9 @@ struct CommandLine {
   int height = 300;
   bool fullScreen = false;
   bool quiet = false;
+  // "-h" or "--help": print the usage and end; "--version": print the version and end.
+  bool help = false;
+  bool version = false;
   // The model file; "-" for standard input, empty for none.
   std::string modelFile;
   // The settings file given by -ini; empty to use the per-user settings store.
@@ -21,9 +24,9 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program name, left to right: "+keys", "-size w h",
-// "-set text", "-ini file", "-fullscreen", "-quiet"; anything else names the model
-// file, the last one counting. An option missing its values is skipped. A size that
-// is not a positive number keeps the default for that side.
+// "-set text", "-ini file", "-fullscreen", "-quiet", "-h", "--help", "--version";
+// anything else names the model file, the last one counting. An option missing its values is
+// skipped. A size that is not a positive number keeps the default for that side.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 // The 34 banner lines, each 67 characters and a newline.
@@ -31,6 +34,13 @@ std::string bannerText();
 
 // "Command line arguments:", an empty line and one line per argument.
 std::string commandLineSummary();
+
+// What --help prints: a line of the program's form, an empty line, the summary and a line
+// for each of the options that only print.
+std::string usageText();
+
+// What --version prints: the program's name and version, and a newline.
+std::string versionText();
 
 // Removes from pending and returns the keys of one frame: everything up to and
 // including the first ".", or all of it when there is no ".".

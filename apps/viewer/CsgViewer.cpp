@@ -64,6 +64,10 @@ CsgViewer::CsgViewer(int width, int height, const std::string& settingsText,
     pages_.push_back(page);
   }
   pages_[pageIntro]->setText(kIntroduction);
+  // The driver and statistics pages hold lines of a label and values, wider than a small
+  // window; they wrap rather than run past its edge.
+  pages_[pageOpenGL]->setWrap(true);
+  pages_[pageCsg]->setWrap(true);
 
   material_.specular = VekColor(1.0, 1.0, 1.0, 1.0);
   material_.shininess = 40.0f;
@@ -82,7 +86,7 @@ CsgViewer::CsgViewer(int width, int height, const std::string& settingsText,
   } else {
     loadRegistry(settings_, kSettingsKey);
   }
-  readText(settings_, settingsText);
+  readSettingsText(settings_, settingsText, std::cerr);
   // The settings may have brought a view of their own.
   setViewMatrix(viewMatrix_);
 

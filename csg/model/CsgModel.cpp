@@ -1,10 +1,14 @@
 // The recursive-descent reader of the CSG model text.
 #include "csg/model/CsgModel.h"
 
+#include <algorithm>
 #include <cstring>
+#include <sstream>
 
 #include "csg/model/CsgNode.h"
 #include "toolkit/color/VekColor.h"
+#include "toolkit/data/PrintableText.h"
+#include "toolkit/data/StringHelpers.h"
 #include "toolkit/math/Vector.h"
 #include "toolkit/shapes/GlutCone.h"
 #include "toolkit/shapes/GlutCube.h"
@@ -44,6 +48,10 @@ class Reader {
 
   bool statements();
 
+  // Where the name of a statement that lacks its "=" starts (before the white space that
+  // precedes it); -1 when the read failed elsewhere.
+  std::streamoff unexpectedStatement() const { return unexpectedStatement_; }
+
  private:
   bool tree(ReferenceCountPtr<VekShape>& result, int depth);
   bool transformationItem(const std::string& keyword, Matrix& result);
@@ -54,7 +62,7 @@ class Reader {
   bool meshVertex(Mesh& mesh, std::size_t& index);
 
   bool fail(const std::string& message) {
-    err_ << message << std::endl;
+    err_ << printableText(message) << std::endl;
     return false;
   }
 
@@ -62,16 +70,20 @@ class Reader {
   std::istream& in_;
   std::ostream& out_;
   std::ostream& err_;
+  std::streamoff unexpectedStatement_ = -1;
 };
 
 bool Reader::statements() {
   for (;;) {
     if (in_.eof()) return true;
+    const std::streamoff start = in_.tellg();
     std::string name, equals;
     in_ >> name >> equals;
     if (in_.eof() && name.empty() && equals.empty()) return true;
-    if (name.empty() || equals != "=")
+    if (name.empty() || equals != "=") {
+      unexpectedStatement_ = start;
       return fail("Error parsing CSG tree or shape, unexpected \"" + name + "\"");
+    }
 
     if (name == "Tree") {
       ReferenceCountPtr<VekShape> root;
@@ -315,7 +327,41 @@ void CsgModel::clear() {
   primitives.clear();
 }
 
+namespace {
+
+bool isWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The line, counted from 1, of the character at position at.
+int lineAt(const std::string& text, std::size_t at) {
+  const auto end = text.begin() + static_cast<std::ptrdiff_t>(std::min(at, text.size()));
+  return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+}
+
+}  // namespace
+
 bool CsgModel::read(std::istream& in, std::ostream& out, std::ostream& err) {
   clear();
-  return Reader(*this, in, out, err).statements();
+  errorLine = 0;
+  // The text is taken whole first, so that where the reader stopped tells the line of an
+  // error, for a file and for standard input alike.
+  std::string text;
+  readStream(in, text);
+  std::istringstream source(text);
+  Reader reader(*this, source, out, err);
+  if (reader.statements()) return true;
+  std::size_t at = text.size();
+  if (reader.unexpectedStatement() >= 0) {
+    at = static_cast<std::size_t>(reader.unexpectedStatement());
+    while (at < text.size() && isWhiteSpace(text[at])) ++at;
+  } else {
+    source.clear();
+    const std::streamoff stop = source.tellg();
+    if (stop >= 0) at = std::min(text.size(), static_cast<std::size_t>(stop));
+    while (at > 0 && isWhiteSpace(text[at - 1])) --at;
+    if (at > 0) --at;
+  }
+  errorLine = lineAt(text, at);
+  return false;
 }

@@ -22,13 +22,19 @@ class CsgModel {
   void clear();
 
   // Clears the model and reads statements until the text ends. False at the first
-  // error, with one line per failing level on err (innermost first); what was read
-  // before the error stays. Mesh definitions report their sizes on out.
+  // error, with one line per failing level on err (innermost first) and errorLine set;
+  // what was read before the error stays. Mesh definitions report their sizes on out.
+  // Bytes of the text that the messages quote are shown as escapes when they are not
+  // printable.
   bool read(std::istream& in, std::ostream& out = std::cout, std::ostream& err = std::cerr);
 
   Matrix transform;
   std::vector<ReferenceCountPtr<VekShape>> trees;
   std::vector<ReferenceCountPtr<VekShape>> primitives;
+  // The line, counted from 1, where the last read met its error: the line of the statement
+  // name that lacks its "=", else the line of the last word read before the error was
+  // seen. 0 after a read without error.
+  int errorLine = 0;
 };
 
 // Reads one token of the model text: blanks and tabs before it are skipped, a newline

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "toolkit/color/VekColor.h"
 #include "toolkit/color/VekLight.h"
 #include "toolkit/color/VekMaterial.h"
+#include "toolkit/data/PrintableText.h"
 #include "toolkit/data/StringHelpers.h"
 #include "toolkit/fields/AtomicFile.h"
 #include "toolkit/fields/VekRegistry.h"
@@ -346,6 +348,104 @@ bool readText(const ReferenceCountPtr<VekField>& root, const std::string& text) 
              start == std::string::npos ? std::string() : line.substr(start));
   }
   return allUsed;
+}
+
+namespace {
+
+// Whether only blanks, or blanks and a "#" comment, follow position at: the rest a written
+// number line carries after its number.
+bool onlyCommentAfter(const std::string& text, std::size_t at) {
+  const std::size_t next = text.find_first_not_of(" \t", at);
+  return next == std::string::npos || text[next] == '#';
+}
+
+bool isWholeNumber(const std::string& text) {
+  errno = 0;
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  return end != text.c_str() && errno == 0 && value >= std::numeric_limits<int>::min() &&
+         value <= std::numeric_limits<int>::max() &&
+         onlyCommentAfter(text, static_cast<std::size_t>(end - text.c_str()));
+}
+
+bool isNumber(const std::string& text) {
+  char* end = nullptr;
+  std::strtod(text.c_str(), &end);
+  return end != text.c_str() &&
+         onlyCommentAfter(text, static_cast<std::size_t>(end - text.c_str()));
+}
+
+// Why the field does not take the value, as the end of a message; empty when it takes it.
+std::string refusal(VekField& field, const std::string& value) {
+  if (dynamic_cast<VekFields*>(&field) != nullptr) return "is a group of settings, not one setting";
+  const std::string notValue = ", not \"" + printableText(value) + "\"";
+  if (dynamic_cast<VekFields::VekFieldInt*>(&field) != nullptr) {
+    return isWholeNumber(value) ? "" : "takes a whole number" + notValue;
+  }
+  if (dynamic_cast<VekFields::VekFieldFloat*>(&field) != nullptr ||
+      dynamic_cast<VekFields::VekFieldDouble*>(&field) != nullptr) {
+    return isNumber(value) ? "" : "takes a number" + notValue;
+  }
+  if (dynamic_cast<VekFields::VekFieldBool*>(&field) != nullptr) {
+    // The empty value reads as false.
+    static const char* const words[] = {"1", "0", "true", "false", "yes", "no", ""};
+    for (const char* word : words) {
+      if (value == word) return "";
+    }
+    return "takes 1, 0, true, false, yes or no" + notValue;
+  }
+  if (const auto* choice = dynamic_cast<VekFields::VekFieldEnum*>(&field)) {
+    std::string list;
+    for (const std::string& name : choice->names) {
+      if (name == value) return "";
+      list += (list.empty() ? "" : ", ") + name;
+    }
+    return "takes one of " + list + notValue;
+  }
+  return "";
+}
+
+}  // namespace
+
+bool readSettingsText(const ReferenceCountPtr<VekField>& root, const std::string& text,
+                      std::ostream& err) {
+  std::vector<std::string> lines;
+  split(text, "\n", lines);
+  bool allTaken = true;
+  for (const std::string& line : lines) {
+    if (line.empty()) continue;
+    const std::string quoted = "Error in -set \"" + printableText(line) + "\": ";
+    const std::size_t colon = line.find(':');
+    const std::size_t comment = std::min(line.find('#'), line.find("//"));
+    if (colon == std::string::npos || comment < colon) {
+      err << quoted << "expecting a setting's path, a colon and a value." << std::endl;
+      allTaken = false;
+      continue;
+    }
+    const std::string path = line.substr(0, colon);
+    const std::size_t start = line.find_first_not_of(" \t", colon + 1);
+    const std::string value = start == std::string::npos ? std::string() : line.substr(start);
+    const ReferenceCountPtr<VekField> field = find(root, path);
+    if (!field) {
+      // Paths name the root group first, which is easy to leave out.
+      const std::string rootPath = root->name + ".";
+      err << quoted << "there is no setting " << printableText(path) << ".";
+      if (path.compare(0, rootPath.size(), rootPath) != 0) {
+        err << " Paths start with \"" << printableText(rootPath) << "\".";
+      }
+      err << std::endl;
+      allTaken = false;
+      continue;
+    }
+    const std::string why = refusal(*field, value);
+    if (!why.empty()) {
+      err << quoted << printableText(path) << " " << why << "." << std::endl;
+      allTaken = false;
+      continue;
+    }
+    allTaken = field->setText(value) && allTaken;
+  }
+  return allTaken;
 }
 
 bool writeText(const ReferenceCountPtr<VekField>& root, std::ostream& out,

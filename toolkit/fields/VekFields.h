@@ -158,6 +158,15 @@ bool setValue(const ReferenceCountPtr<VekField>& root, const std::string& path,
 // false. Lines naming no field change nothing.
 bool readText(const ReferenceCountPtr<VekField>& root, const std::string& text);
 
+// Reads the settings a user gives one by one ("-set"), one "path:value" a line, as readText
+// does, but first checks each and writes one line to err for each that cannot take effect: a
+// line without ":" (or with a comment before it), a path that names no setting, or a value the
+// setting does not take: a name outside an enum's list, text that is no number for a number,
+// a word other than 1, 0, true, false, yes and no for a bool. Such a line changes nothing.
+// Empty lines are passed over. True when every other line took effect.
+bool readSettingsText(const ReferenceCountPtr<VekField>& root, const std::string& text,
+                      std::ostream& err);
+
 // Writes the lines of the field or group the path finds, with their full paths (the whole tree
 // for the empty path); false when nothing is found.
 bool writeText(const ReferenceCountPtr<VekField>& root, std::ostream& out, const std::string& path);

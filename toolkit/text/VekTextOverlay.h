@@ -18,6 +18,14 @@
 // mode (GL_MODELVIEW) come back as they were. An empty rect prints nothing.
 void printText(const VekFont& font, const VekViewport& rect, const std::string& text);
 
+// The text with every line longer than columns characters broken into lines that fit:
+// at the last blank that leaves a fitting head, or, in a word that fills the whole line,
+// right at the edge. The blanks at a break are dropped, and the lines a break makes start
+// under the first character after the line's first ": " (its value, when the line is a
+// label and a value), or at the left edge when that column leaves too little room.
+// Carriage returns are dropped; columns of 0 or less leave the lines as they are.
+std::string wrapText(const std::string& text, int columns);
+
 // Draws its text over whatever is in the frame buffer: a box filled with the box
 // colour (black, alpha 0.3, with a black outline by default) margin pixels inside
 // the viewport, the text spacing pixels inside the box in the overlay's colour
@@ -56,6 +64,12 @@ class VekTextOverlay : public VekShape {
   void setBoxColor(const VekColor& color) { box_.setColor(color); }
   bool boxOutline() const { return box_.outline(); }
   void setBoxOutline(bool outline) { box_.setOutline(outline); }
+  // Whether lines too long for the viewport (less the margin and spacing) are wrapped with
+  // wrapText; off, they run past its edge.
+  bool wrap() const { return wrap_; }
+  void setWrap(bool wrap) { wrap_ = wrap; }
+  // The text as it is printed: wrapped to the viewport when wrap is on.
+  std::string shownText() const;
 
  private:
   const VekFont& font_;
@@ -65,6 +79,7 @@ class VekTextOverlay : public VekShape {
   bool shadow_ = true;
   // Opaque black.
   VekColor shadowColor_;
+  bool wrap_ = false;
   int horizontalAlignment_ = 0;
   int verticalAlignment_ = 0;
   // Distance kept from the viewport's edges.

@@ -23,6 +23,33 @@ TEST(CommandLineTest, Options) {
   EXPECT_EQ(line.keys, "1.2");
 }
 
+// Only the exact words ask for help or the version; anywhere else they keep their meaning.
+TEST(CommandLineTest, HelpAndVersion) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool help;
+    bool version;
+    std::string modelFile;
+    std::string settings;
+  };
+  const Case cases[] = {
+      {{"--help"}, true, false, "", ""},
+      {{"a.csg", "-h"}, true, false, "a.csg", ""},
+      {{"--version", "-quiet"}, false, true, "", ""},
+      {{"-help"}, false, false, "-help", ""},
+      {{"--Help", "-version"}, false, false, "-version", ""},
+      {{"-set", "--help", "-ini", "-h"}, false, false, "", "--help"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    const CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_EQ(line.help, c.help);
+    EXPECT_EQ(line.version, c.version);
+    EXPECT_EQ(line.modelFile, c.modelFile);
+    EXPECT_EQ(line.settings, c.settings);
+  }
+}
+
 TEST(CommandLineTest, MatchingRules) {
   struct Case {
     std::vector<std::string> arguments;

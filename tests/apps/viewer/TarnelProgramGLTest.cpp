@@ -192,21 +192,23 @@ TEST_F(TarnelProgramGLTest, ModelFromStandardInput) {
   EXPECT_NE(file("00000000.txt").find("Apple"), std::string::npos);
   EXPECT_NE(file("00000000.txt").find("Brick"), std::string::npos);
 
-  // A model that does not parse: the reader's line, the viewer's line, and the default
-  // model stays selected.
+  // A model that does not parse: the reader's line, the viewer's line, the line of the
+  // error, and the default model stays selected.
   newFolder("bad");
   r = run(samples(2) + std::vector<std::string>{"-quiet", "-", "+;."},
           "A = sphere red\nTree = (A-Q)\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Error parsing CSG tree.\nError loading CSG model.\n");
+  EXPECT_EQ(r.err,
+            "Error parsing CSG tree.\nError loading CSG model.\n"
+            "standard input:2: this line of the CSG model does not parse.\n");
   EXPECT_NE(file("00000000.txt").find("X1"), std::string::npos);
 
   // An empty model reads without error and has nothing to select or list in the menus;
-  // the previous selection stays on screen.
+  // the previous selection stays on screen, and the user is told.
   newFolder("empty");
   r = run(samples(2) + std::vector<std::string>{"-quiet", "-", "+;."}, "\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "The CSG model standard input holds no tree and no primitive.\n");
   EXPECT_NE(file("00000000.txt").find("X1"), std::string::npos);
 
   // A file that cannot be opened is reported; the default model stays.
@@ -223,8 +225,9 @@ TEST_F(TarnelProgramGLTest, ExportsReadByTheirPrograms) {
   EXPECT_EQ(r.status, 1);
   ASSERT_TRUE(exists("00000000.dot"));
   const std::string dot = kForeign + "dot -Tsvg -o " + quoted((dir_ / "graph.svg").string()) + " " +
-                          quoted((dir_ / "00000000.dot").string()) + " 2>&1";
-  EXPECT_EQ(std::system(dot.c_str()), 0);
+                          quoted((dir_ / "00000000.dot").string()) + " > " +
+                          quoted((dir_ / "dot.log").string()) + " 2>&1";
+  EXPECT_EQ(std::system(dot.c_str()), 0) << file("dot.log");
   EXPECT_GT(size("graph.svg"), 0u);
   EXPECT_NE(file("graph.svg").find("X1"), std::string::npos);
   // The overlap table of the one product: X1, A and B head its rows and columns.
@@ -371,6 +374,21 @@ TEST_F(TarnelProgramGLTest, FastManipulationAndRandomOrientation) {
   EXPECT_TRUE(file("00000003.ppm") + file("00000004.ppm") == first);
 }
 
+// The lines of a POV-Ray log that say what went wrong, without its banner and statistics;
+// the whole logs stay in the kept folder.
+std::string errorLines(const std::string& log) {
+  std::string text;
+  for (const std::string& line : lines(log)) {
+    for (const char* word : {"Error", "error", "Cannot"}) {
+      if (line.find(word) != std::string::npos) {
+        text += line + "\n";
+        break;
+      }
+    }
+  }
+  return text;
+}
+
 TEST_F(TarnelProgramGLTest, BuiltInModelsByMenuRenderInPovray) {
   const ProgramRun r = run({"models"}, "", VIEWER_PROBE);
   EXPECT_EQ(r.status, 1);
@@ -404,15 +422,19 @@ TEST_F(TarnelProgramGLTest, BuiltInModelsByMenuRenderInPovray) {
       kForeign + "cd " + quoted(dir_.string()) + " && ls *.pov | xargs -P 2 -I{} " +
       "sh -c 'povray +I{} +O{}.png +W16 +H12 -D +FN > {}.log 2>&1; echo $? > {}.status'";
   ASSERT_EQ(std::system(povray.c_str()), 0);
+  // One failure names every scene that failed and shows the errors of the first.
+  std::string failed, firstErrors;
   for (std::size_t i = 0; i < models.size(); ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "%08zu.pov", i);
-    SCOPED_TRACE(name);
     const std::string log = file(std::string(name) + ".log");
-    EXPECT_EQ(file(std::string(name) + ".status"), "0\n") << log;
-    EXPECT_EQ(log.find("Parse Error"), std::string::npos) << log;
-    EXPECT_TRUE(exists(std::string(name) + ".png"));
+    if (file(std::string(name) + ".status") != "0\n" ||
+        log.find("Parse Error") != std::string::npos || !exists(std::string(name) + ".png")) {
+      failed += std::string(" ") + name;
+      if (firstErrors.empty()) firstErrors = errorLines(log);
+    }
   }
+  EXPECT_EQ(failed, "") << firstErrors;
 }
 
 }  // namespace

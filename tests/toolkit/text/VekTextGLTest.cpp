@@ -223,43 +223,55 @@ TEST_F(VekTextGLTest, OverlayPlacementIn640By480) {
   EXPECT_EQ(24, overlay.boxRect().height);
 }
 
+// The same picture from two lines, and from one line wrapped in a viewport four
+// characters wide (less margin and spacing).
 TEST_F(VekTextGLTest, OverlayDrawsBoxShadowAndText) {
-  glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  const VekViewport whole = viewport(0, 0, kSize, kSize);
-  VekTextOverlay overlay(font, whole);
-  overlay.setText("Hg|\n@~");
-  overlay.draw();
-  const std::vector<unsigned char> actual = window();
-  const VekViewport box = overlay.boxRect();
-  ASSERT_EQ(viewport(4, kSize - 4 - 24, 32, 24), box);
-  auto at = [&](int x, int y) { return &actual[(static_cast<std::size_t>(y) * kSize + x) * 3]; };
-  // Inside the box, clear of the text and its shadow: 0.7 of the grey.
-  const unsigned char* inside = at(box.x + 2, box.y + 2);
-  EXPECT_NEAR(0.7 * 127.5, inside[0], 1.5);
-  const unsigned char faded[3] = {inside[0], inside[1], inside[2]};
-  const unsigned char* outside = at(box.x + box.width + 1, box.y);
-  const unsigned char grey[3] = {outside[0], outside[1], outside[2]};
-  EXPECT_NEAR(127.5, grey[0], 1.0);
-  // Expected: grey outside, the faded fill inside the outline, the shadow one pixel
-  // right and down, the text on top. The outline's own pixels are taken as read.
-  Image expected;
-  expected.fill(grey);
-  for (int y = box.y; y < box.y + box.height; ++y)
-    for (int x = box.x; x < box.x + box.width; ++x) {
-      const bool border =
-          x == box.x || y == box.y || x == box.x + box.width - 1 || y == box.y + box.height - 1;
-      const unsigned char read[3] = {at(x, y)[0], at(x, y)[1], at(x, y)[2]};
-      expected.set(x, y, border ? read : faded);
-    }
-  const VekViewport text = overlay.textRect();
-  const std::vector<std::string> lines = {"Hg|", "@~"};
-  paintLines(expected, vekFont8x8 + 9, lines, text.x + 1, text.y + text.height - 2, kBlack);
-  paintLines(expected, vekFont8x8 + 9, lines, text.x, text.y + text.height - 1, kWhite);
-  EXPECT_TRUE(pixelexpect::rgbMatches(actual, expected.rgb, kSize, kSize));
-  // The outline is black, at least at the corners.
-  EXPECT_EQ(0, at(box.x, box.y)[0]);
-  EXPECT_EQ(0, at(box.x + box.width - 1, box.y + box.height - 1)[0]);
+  struct Case {
+    int viewportWidth;
+    const char* text;
+    bool wrap;
+  };
+  const Case cases[] = {{kSize, "Hg|\n@~", false}, {48, "Hg|  @~", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const VekViewport area = viewport(0, 0, c.viewportWidth, kSize);
+    VekTextOverlay overlay(font, area);
+    overlay.setText(c.text);
+    overlay.setWrap(c.wrap);
+    overlay.draw();
+    const std::vector<unsigned char> actual = window();
+    const VekViewport box = overlay.boxRect();
+    ASSERT_EQ(viewport(4, kSize - 4 - 24, 32, 24), box);
+    auto at = [&](int x, int y) { return &actual[(static_cast<std::size_t>(y) * kSize + x) * 3]; };
+    // Inside the box, clear of the text and its shadow: 0.7 of the grey.
+    const unsigned char* inside = at(box.x + 2, box.y + 2);
+    EXPECT_NEAR(0.7 * 127.5, inside[0], 1.5);
+    const unsigned char faded[3] = {inside[0], inside[1], inside[2]};
+    const unsigned char* outside = at(box.x + box.width + 1, box.y);
+    const unsigned char grey[3] = {outside[0], outside[1], outside[2]};
+    EXPECT_NEAR(127.5, grey[0], 1.0);
+    // Expected: grey outside, the faded fill inside the outline, the shadow one pixel
+    // right and down, the text on top. The outline's own pixels are taken as read.
+    Image expected;
+    expected.fill(grey);
+    for (int y = box.y; y < box.y + box.height; ++y)
+      for (int x = box.x; x < box.x + box.width; ++x) {
+        const bool border =
+            x == box.x || y == box.y || x == box.x + box.width - 1 || y == box.y + box.height - 1;
+        const unsigned char read[3] = {at(x, y)[0], at(x, y)[1], at(x, y)[2]};
+        expected.set(x, y, border ? read : faded);
+      }
+    const VekViewport text = overlay.textRect();
+    const std::vector<std::string> lines = {"Hg|", "@~"};
+    paintLines(expected, vekFont8x8 + 9, lines, text.x + 1, text.y + text.height - 2, kBlack);
+    paintLines(expected, vekFont8x8 + 9, lines, text.x, text.y + text.height - 1, kWhite);
+    EXPECT_TRUE(pixelexpect::rgbMatches(actual, expected.rgb, kSize, kSize));
+    // The outline is black, at least at the corners.
+    EXPECT_EQ(0, at(box.x, box.y)[0]);
+    EXPECT_EQ(0, at(box.x + box.width - 1, box.y + box.height - 1)[0]);
+  }
 }
 
 TEST_F(VekTextGLTest, OverlayWithoutFontDrawsOnlyTheBox) {

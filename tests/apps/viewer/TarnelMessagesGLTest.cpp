@@ -1,0 +1,294 @@
+// What tarnel tells a user who makes a mistake, run as a user runs it: help and version,
+// model files that are no model, settings that do not take, and the example models that
+// must load without a word on standard error. Each run has a fresh folder and settings
+// store; the program's output stays in files there, kept when a check fails.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/viewer/CommandLine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeAll(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string quoted(const std::string& argument) {
+  std::string text = "'";
+  for (char c : argument) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return text + "'";
+}
+
+// The value of one setting in a settings file.
+std::string setting(const std::string& text, const std::string& path) {
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.compare(0, path.size() + 1, path + ":") == 0) {
+      const std::size_t value = line.find_first_not_of(' ', path.size() + 1);
+      return value == std::string::npos ? "" : line.substr(value);
+    }
+  }
+  return "<missing>";
+}
+
+// Two frames, then the program ends; "|" in the first frame writes every setting to
+// tarnel.ini and ";" the overlap table of the tree shown to 00000000.txt.
+const std::vector<std::string> kTwoFrames = {"-quiet", "-set", "tarnel.samples:2"};
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class TarnelMessagesGLTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tarnel-messages-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    newFolder("run");
+  }
+  void TearDown() override {
+    if (HasFailure()) {
+      std::printf("files kept in %s\n", root_.c_str());
+    } else {
+      fs::remove_all(root_);
+    }
+  }
+
+  // Runs tarnel in the current folder with the arguments, standard input from the text;
+  // display false runs it without an X display, where opening a window would fail.
+  ProgramRun run(const std::vector<std::string>& arguments, const std::string& input = "",
+                 bool display = true) {
+    writeAll(dir_ / "stdin.txt", input);
+    std::string command =
+        "cd " + quoted(dir_.string()) + " && " + (display ? "" : "unset DISPLAY; ") +
+        "XDG_CONFIG_HOME=" + quoted((root_ / "config").string()) + " exec timeout 120 " + TARNEL;
+    for (const std::string& a : arguments) command += " " + quoted(a);
+    command += " < stdin.txt > stdout.txt 2> stderr.txt";
+    const int raw = std::system(command.c_str());
+    ProgramRun result;
+    result.out = readAll(dir_ / "stdout.txt");
+    result.err = readAll(dir_ / "stderr.txt");
+    if (raw != -1 && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
+    return result;
+  }
+
+  void newFolder(const std::string& name) {
+    dir_ = root_ / name;
+    fs::create_directories(dir_);
+  }
+
+  std::string file(const std::string& name) const { return readAll(dir_ / name); }
+
+  fs::path root_;
+  fs::path dir_;
+};
+
+// Help and version print and end at once, without a display to open a window on.
+TEST_F(TarnelMessagesGLTest, HelpAndVersionEndWithoutAWindow) {
+  const std::string usage = usageText();
+  EXPECT_EQ(usage.substr(0, 7), "Usage: ");
+  EXPECT_NE(usage.find(commandLineSummary()), std::string::npos);
+  EXPECT_NE(usage.find("--help"), std::string::npos);
+  EXPECT_NE(usage.find("--version"), std::string::npos);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+  };
+  const Case cases[] = {{{"--help"}, usage},
+                        {{"-h"}, usage},
+                        {{"model.csg", "-quiet", "--help"}, usage},
+                        {{"--version"}, versionText()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    const ProgramRun r = run(c.arguments, "", false);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+  }
+  EXPECT_EQ(versionText().substr(0, 7), "tarnel ");
+}
+
+// Files that are no model, and models with an error, each with the lines that say what is
+// wrong and where; the default model stays on screen.
+TEST_F(TarnelMessagesGLTest, ModelMistakes) {
+  struct Case {
+    const char* label;
+    std::string file;  // written into the folder unless empty; "-" reads standard input
+    std::string text;
+    std::string argument;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"directory", "", "", "models",
+       "Error opening CSG model file: models\nmodels is a directory.\n"},
+      {"empty", "empty.csg", "", "empty.csg",
+       "The CSG model empty.csg holds no tree and no primitive.\n"},
+      {"blank", "-", " \n\t\n", "-",
+       "The CSG model standard input holds no tree and no primitive.\n"},
+      {"unknown name in a tree", "bad.csg", "A = sphere red\n\nTree = (A-Q)\n", "bad.csg",
+       "Error parsing CSG tree.\nError loading CSG model.\n"
+       "bad.csg:3: this line of the CSG model does not parse.\n"},
+      {"tree on two lines", "-", "A = sphere red\nB = box blue\nTree = (A+\n B)\n", "-",
+       "Error parsing CSG tree.\nError loading CSG model.\n"
+       "standard input:3: this line of the CSG model does not parse.\n"},
+      {"name without its =", "-", "A = sphere red\nB\nC = box blue\n", "-",
+       "Error parsing CSG tree or shape, unexpected \"B\"\nError loading CSG model.\n"
+       "standard input:2: this line of the CSG model does not parse.\n"},
+      {"= not apart", "-", "A = sphere red\n\n\nB=box blue\n", "-",
+       "Error parsing CSG tree or shape, unexpected \"B=box\"\nError loading CSG model.\n"
+       "standard input:4: this line of the CSG model does not parse.\n"},
+      {"bad transformation", "-", "A = sphere red\nB = box blue scale 1 2\n\nTree = (A-B)\n", "-",
+       "Error parsing scale, expecting vector.\nError parsing transformation matrix\n"
+       "Error parsing CSG shape: B\nError loading CSG model.\n"
+       "standard input:2: this line of the CSG model does not parse.\n"},
+      {"binary bytes", "-",
+       "A = sph\x7f\x01"
+       "ere\xff red\n",
+       "-",
+       "Error parsing CSG shape type: sph\\x7f\\x01ere\\xff\nError parsing CSG shape: A\n"
+       "Error loading CSG model.\nstandard input:1: this line of the CSG model does not parse.\n"},
+      {"control bytes in a file name", "", "", "no\tsuch\x7f.csg",
+       "Error opening CSG model file: no\\tsuch\\x7f.csg\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    newFolder(c.label);
+    fs::create_directory(dir_ / "models");
+    if (!c.file.empty() && c.file != "-") writeAll(dir_ / c.file, c.text);
+    const ProgramRun r =
+        run(kTwoFrames + std::vector<std::string>{c.argument, "+;."}, c.file == "-" ? c.text : "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    // The default model is still the one shown.
+    EXPECT_NE(file("00000000.txt").find("X1"), std::string::npos);
+  }
+}
+
+// Each -set that cannot take effect gets one line naming it; it changes nothing, and the
+// others still take effect.
+TEST_F(TarnelMessagesGLTest, SetMistakes) {
+  const std::vector<std::string> sets = {
+      "samples",
+      "tarnel.samples:abc",
+      "tarnel.nothing:1",
+      "samples:5",
+      "tarnel.display.info:Banana",
+      "tarnel.display.info:Fr\tme\x7f",
+      "tarnel.frame.orientSeed:12x",
+      "tarnel.display.degrade:off",
+      "tarnel.window.background.red:lots",
+      "tarnel.display:1",
+      "tarnel.frame.file:7",
+      "tarnel.display.randomOrientation:yes",
+      "tarnel.display.benchmark:",
+      "tarnel.window.background.green:0.25",
+  };
+  std::vector<std::string> arguments = kTwoFrames;
+  for (const std::string& set : sets) arguments.insert(arguments.end(), {"-set", set});
+  const ProgramRun r = run(arguments + std::vector<std::string>{"+|."});
+  EXPECT_EQ(r.status, 1);
+  const std::string info = "takes one of Hidden, Intro, OpenGL, CSG, Adjacent, Frame Rate, Menu";
+  EXPECT_EQ(
+      r.err,
+      "Error in -set \"samples\": expecting a setting's path, a colon and a value.\n"
+      "Error in -set \"tarnel.samples:abc\": tarnel.samples takes a whole number, not \"abc\".\n"
+      "Error in -set \"tarnel.nothing:1\": there is no setting tarnel.nothing.\n"
+      "Error in -set \"samples:5\": there is no setting samples. Paths start with "
+      "\"tarnel.\".\n"
+      "Error in -set \"tarnel.display.info:Banana\": tarnel.display.info " +
+          info +
+          ", not \"Banana\".\n"
+          "Error in -set \"tarnel.display.info:Fr\\tme\\x7f\": tarnel.display.info " +
+          info +
+          ", not \"Fr\\tme\\x7f\".\n"
+          "Error in -set \"tarnel.frame.orientSeed:12x\": tarnel.frame.orientSeed takes a whole "
+          "number, not \"12x\".\n"
+          "Error in -set \"tarnel.display.degrade:off\": tarnel.display.degrade takes 1, 0, "
+          "true, false, yes or no, not \"off\".\n"
+          "Error in -set \"tarnel.window.background.red:lots\": tarnel.window.background.red "
+          "takes a number, not \"lots\".\n"
+          "Error in -set \"tarnel.display:1\": tarnel.display is a group of settings, not one "
+          "setting.\n");
+  // "|" wrote the settings as the first frame found them: the refused values left theirs.
+  const std::string ini = file("tarnel.ini");
+  EXPECT_EQ(setting(ini, "tarnel.samples"), "2");
+  EXPECT_EQ(setting(ini, "tarnel.frame.orientSeed"), "25101974");
+  EXPECT_EQ(setting(ini, "tarnel.display.info"), "Intro");
+  EXPECT_EQ(setting(ini, "tarnel.display.degrade"), "true");
+  EXPECT_EQ(setting(ini, "tarnel.window.background.red").substr(0, 8), "0.745098");
+  // The lines that were right took effect.
+  EXPECT_EQ(setting(ini, "tarnel.frame.file"), "7");
+  EXPECT_EQ(setting(ini, "tarnel.display.randomOrientation"), "true");
+  EXPECT_EQ(setting(ini, "tarnel.window.background.green").substr(0, 8), "0.250000");
+}
+
+// An -ini file that is there but cannot serve gets one line; a missing one is made at the
+// first save and gets none.
+TEST_F(TarnelMessagesGLTest, IniFileMistakes) {
+  fs::create_directory(dir_ / "settings");
+  fs::create_symlink("loop.ini", dir_ / "loop.ini");
+  struct Case {
+    std::string ini;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"settings", "Settings file settings is not a regular file; its settings are not used.\n"},
+      {"loop.ini",
+       "Settings file loop.ini cannot be read (Too many levels of symbolic links); its settings "
+       "are not used.\n"},
+      {"new.ini", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ini);
+    const ProgramRun r = run(kTwoFrames + std::vector<std::string>{"-ini", c.ini});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// Every example model loads without an error line, and it is what the viewer then shows.
+TEST_F(TarnelMessagesGLTest, ExamplesLoadWithoutError) {
+  int examples = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(EXAMPLES)) {
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    ++examples;
+    newFolder(name);
+    const ProgramRun r = run(kTwoFrames + std::vector<std::string>{entry.path().string(), "+;."});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    // The overlap table of its first tree names its first primitive.
+    std::string first;
+    std::istringstream(readAll(entry.path())) >> first;
+    EXPECT_NE(file("00000000.txt").find(" & " + first + " "), std::string::npos)
+        << file("00000000.txt");
+  }
+  EXPECT_GE(examples, 4);
+}
+
+}  // namespace
