@@ -13,8 +13,9 @@
 //
 // --frames caps the frames per scene and mode (default 10), --seconds the time spent on one
 // (default 2); scene names such as "Cheese 100" limit the run to those scenes.
-// --scale times reading, selecting and the first frames of a union of n spheres on a grid and
-// of one box minus n spheres, for each n of --sizes (default 1000,4000,10000,40000,100000).
+// --scale times reading, selecting and the first frames of a union of n spheres on a grid, of
+// one box minus n spheres, and of the n products of the box minus each sphere, for each n of
+// --sizes (default 1000,4000,10000,40000,100000).
 #include <GL/freeglut.h>
 
 #include <algorithm>
@@ -171,49 +172,58 @@ double drawFrame(CsgShape& shape) {
   return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-// A union of nested pairs over the spheres S<first> to S<last - 1>, so that the text nests only
-// as deep as the logarithm of the count.
-void balancedUnion(std::ostringstream& text, int first, int last) {
+// The spheres S<first> to S<last - 1> joined by one operation in nested pairs, so that the text
+// nests only as deep as the logarithm of the count.
+void balancedTree(std::ostringstream& text, char operation, int first, int last) {
   if (last - first == 1) {
     text << 'S' << first;
     return;
   }
   const int middle = (first + last) / 2;
   text << '(';
-  balancedUnion(text, first, middle);
-  text << '+';
-  balancedUnion(text, middle, last);
+  balancedTree(text, operation, first, middle);
+  text << operation;
+  balancedTree(text, operation, middle, last);
   text << ')';
 }
 
-// n spheres of radius 1 on a square grid of spacing 1.5, so that neighbours overlap; with a box,
-// the spheres sit on its top face and the tree takes them out of it.
-std::string sphereGridText(int n, bool box) {
+// The models of the scale section, each of n spheres of radius 1 on a square grid of spacing
+// 1.5, so that neighbours overlap.
+struct Family {
+  const char* name;
+  // A box under the grid, the spheres sitting on its top face, and the tree the box minus
+  // the spheres joined by the operation.
+  bool box;
+  char operation;
+};
+
+// A union of the spheres: n products of one item. The box minus their union: one product of
+// n + 1 items. The box minus their intersection: n products (B-Si), all of which share their
+// one intersected item.
+const Family scaleFamilies[] = {{"Union of spheres", false, '+'},
+                                {"Box minus spheres", true, '+'},
+                                {"Box minus each sphere", true, '.'}};
+
+std::string scaleModelText(const Family& family, int n) {
   int side = 1;
   while (side * side < n) ++side;
   const double spacing = 1.5;
   std::ostringstream text;
-  if (box) {
+  if (family.box) {
     const double half = (side - 1) * spacing / 2.0 + 1.0;
     text << "B = box gray70 scale " << half << ' ' << half << " 1 translate "
          << (side - 1) * spacing / 2.0 << ' ' << (side - 1) * spacing / 2.0 << " 0\n";
   }
   for (int i = 0; i < n; ++i) {
-    text << 'S' << i << " = sphere " << (box ? "orange" : "skyBlue") << " translate "
-         << (i % side) * spacing << ' ' << (i / side) * spacing << ' ' << (box ? 1 : 0) << '\n';
+    text << 'S' << i << " = sphere " << (family.box ? "orange" : "skyBlue") << " translate "
+         << (i % side) * spacing << ' ' << (i / side) * spacing << ' ' << (family.box ? 1 : 0)
+         << '\n';
   }
-  text << "Tree = " << (box ? "(B-" : "");
-  balancedUnion(text, 0, n);
-  text << (box ? ")\n" : "\n");
+  text << "Tree = " << (family.box ? "(B-" : "");
+  balancedTree(text, family.operation, 0, n);
+  text << (family.box ? ")\n" : "\n");
   return text.str();
 }
-
-struct Family {
-  const char* name;
-  bool box;
-};
-
-const Family scaleFamilies[] = {{"Union of spheres", false}, {"Box minus spheres", true}};
 
 // Modes whose first frame is timed at each size. A mode whose first frame took longer than
 // this is left out at the family's larger sizes.
@@ -244,7 +254,7 @@ int runScale(const std::vector<int>& sizes) {
     std::vector<bool> tooSlow(std::size(scaleModes), false);
     for (int n : sizes) {
       const std::string label = std::string(family.name) + " " + std::to_string(n);
-      const std::string text = sphereGridText(n, family.box);
+      const std::string text = scaleModelText(family, n);
       CsgShape shape;
       progress(label + ": reading");
       std::istringstream in(text);
@@ -271,6 +281,7 @@ int runScale(const std::vector<int>& sizes) {
         const int mode = scaleModes[m];
         if (tooSlow[m]) {
           frames += " - |";
+          skipped += (skipped.empty() ? "" : ", ") + std::string(modeLabel(mode)) + " on " + label;
           continue;
         }
         progress(label + ": " + modeLabel(mode) + ", first frame");
@@ -279,11 +290,7 @@ int runScale(const std::vector<int>& sizes) {
         char cell[32];
         std::snprintf(cell, sizeof cell, " %.1f |", frameMs);
         frames += cell;
-        if (frameMs > scaleFrameLimitMs) {
-          tooSlow[m] = true;
-          skipped += (skipped.empty() ? "" : ", ") + std::string(modeLabel(mode)) + " on " +
-                     family.name + " beyond " + std::to_string(n);
-        }
+        tooSlow[m] = frameMs > scaleFrameLimitMs;
         glutSwapBuffers();
         glutMainLoopEvent();
         if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
@@ -297,7 +304,7 @@ int runScale(const std::vector<int>& sizes) {
     }
   }
   if (!skipped.empty()) {
-    std::printf("\nNot run, since one first frame took more than %.0f s: %s.\n",
+    std::printf("\nNot run, since a first frame of a smaller model took more than %.0f s: %s.\n",
                 scaleFrameLimitMs / 1000.0, skipped.c_str());
   }
   return 0;
