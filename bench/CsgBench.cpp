@@ -1,4 +1,6 @@
-// Frame times of the CSG renderers on the model families, as a markdown table on standard output.
+// Frame times of the CSG renderers on the model families, or the loading times of models that
+// grow to a hundred thousand primitives, as a markdown table on standard output; progress goes
+// to standard error, so that a long run is never silent.
 //
 // Every scene is drawn in a 512 x 512 window through CsgShape in each mode: one warm-up frame,
 // then frames until the frame count or the time budget of the mode runs out (at least one).
@@ -7,9 +9,13 @@
 // C library clock() counts the CPU time of all of llvmpipe's threads, not the time a user waits.
 //
 //   tarnel_bench [--frames N] [--seconds S] [scene ...]
+//   tarnel_bench --scale [--sizes N,N,...]
 //
 // --frames caps the frames per scene and mode (default 10), --seconds the time spent on one
 // (default 2); scene names such as "Cheese 100" limit the run to those scenes.
+// --scale times reading, selecting and the first frames of a union of n spheres on a grid, of
+// one box minus n spheres, and of the n products of the box minus each sphere, for each n of
+// --sizes (default 1000,4000,10000,40000,100000).
 #include <GL/freeglut.h>
 
 #include <algorithm>
@@ -17,12 +23,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "csg/model/CsgModelFamilies.h"
 #include "csg/model/CsgNode.h"
+#include "csg/model/CsgProducts.h"
 #include "csg/model/CsgStatistics.h"
 #include "csg/render/CsgShape.h"
 #include "toolkit/math/BoundingBox.h"
@@ -163,16 +172,174 @@ double drawFrame(CsgShape& shape) {
   return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
+// The spheres S<first> to S<last - 1> joined by one operation in nested pairs, so that the text
+// nests only as deep as the logarithm of the count.
+void balancedTree(std::ostringstream& text, char operation, int first, int last) {
+  if (last - first == 1) {
+    text << 'S' << first;
+    return;
+  }
+  const int middle = (first + last) / 2;
+  text << '(';
+  balancedTree(text, operation, first, middle);
+  text << operation;
+  balancedTree(text, operation, middle, last);
+  text << ')';
+}
+
+// The models of the scale section, each of n spheres of radius 1 on a square grid of spacing
+// 1.5, so that neighbours overlap.
+struct Family {
+  const char* name;
+  // A box under the grid, the spheres sitting on its top face, and the tree the box minus
+  // the spheres joined by the operation.
+  bool box;
+  char operation;
+};
+
+// A union of the spheres: n products of one item. The box minus their union: one product of
+// n + 1 items. The box minus their intersection: n products (B-Si), all of which share their
+// one intersected item.
+const Family scaleFamilies[] = {{"Union of spheres", false, '+'},
+                                {"Box minus spheres", true, '+'},
+                                {"Box minus each sphere", true, '.'}};
+
+std::string scaleModelText(const Family& family, int n) {
+  int side = 1;
+  while (side * side < n) ++side;
+  const double spacing = 1.5;
+  std::ostringstream text;
+  if (family.box) {
+    const double half = (side - 1) * spacing / 2.0 + 1.0;
+    text << "B = box gray70 scale " << half << ' ' << half << " 1 translate "
+         << (side - 1) * spacing / 2.0 << ' ' << (side - 1) * spacing / 2.0 << " 0\n";
+  }
+  for (int i = 0; i < n; ++i) {
+    text << 'S' << i << " = sphere " << (family.box ? "orange" : "skyBlue") << " translate "
+         << (i % side) * spacing << ' ' << (i / side) * spacing << ' ' << (family.box ? 1 : 0)
+         << '\n';
+  }
+  text << "Tree = " << (family.box ? "(B-" : "");
+  balancedTree(text, family.operation, 0, n);
+  text << (family.box ? ")\n" : "\n");
+  return text.str();
+}
+
+// Modes whose first frame is timed at each size. A mode whose first frame took longer than
+// this is left out at the family's larger sizes.
+const int scaleModes[] = {csgModePreview, csgModeScs};
+constexpr double scaleFrameLimitMs = 60000.0;
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+void progress(const std::string& what) {
+  std::fprintf(stderr, "%s\n", what.c_str());
+  std::fflush(stderr);
+}
+
+// Reading and selecting each family at each size, and the first frame in each scale mode.
+// Normal form is the selection's normalisation and simplification alone, timed again on
+// their own; the rest of the selection builds the overlap graphs.
+int runScale(const std::vector<int>& sizes) {
+  std::printf(
+      "| Family | n | Primitives | Products | Read ms | Select ms | Normal form ms | Preview "
+      "first frame ms | SCS first frame ms |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  std::fflush(stdout);
+  std::string skipped;
+  for (const Family& family : scaleFamilies) {
+    std::vector<bool> tooSlow(std::size(scaleModes), false);
+    for (int n : sizes) {
+      const std::string label = std::string(family.name) + " " + std::to_string(n);
+      const std::string text = scaleModelText(family, n);
+      CsgShape shape;
+      progress(label + ": reading");
+      std::istringstream in(text);
+      auto start = std::chrono::steady_clock::now();
+      const bool read = shape.read(in);
+      const double readMs = millisecondsSince(start);
+      progress(label + ": selecting");
+      start = std::chrono::steady_clock::now();
+      const bool selected = read && shape.select(0);
+      const double selectMs = millisecondsSince(start);
+      if (!selected) {
+        std::fprintf(stderr, "%s: the model does not load.\n", label.c_str());
+        return 1;
+      }
+      progress(label + ": normal form");
+      start = std::chrono::steady_clock::now();
+      std::optional<CsgProducts> normalForm = normalize(shape.current());
+      normalForm->simplify();
+      const double normalFormMs = millisecondsSince(start);
+
+      fitProjection(shape);
+      std::string frames;
+      for (std::size_t m = 0; m < std::size(scaleModes); ++m) {
+        const int mode = scaleModes[m];
+        if (tooSlow[m]) {
+          frames += " - |";
+          skipped += (skipped.empty() ? "" : ", ") + std::string(modeLabel(mode)) + " on " + label;
+          continue;
+        }
+        progress(label + ": " + modeLabel(mode) + ", first frame");
+        shape.mode = mode;
+        const double frameMs = drawFrame(shape);
+        char cell[32];
+        std::snprintf(cell, sizeof cell, " %.1f |", frameMs);
+        frames += cell;
+        tooSlow[m] = frameMs > scaleFrameLimitMs;
+        glutSwapBuffers();
+        glutMainLoopEvent();
+        if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+          std::fprintf(stderr, "%s, %s: GL error 0x%04x\n", label.c_str(), modeLabel(mode), error);
+        }
+      }
+      std::printf("| %s | %d | %zu | %d | %.1f | %.1f | %.1f |%s\n", family.name, n,
+                  shape.primitives.size(), shape.productCount(), readMs, selectMs, normalFormMs,
+                  frames.c_str());
+      std::fflush(stdout);
+    }
+  }
+  if (!skipped.empty()) {
+    std::printf("\nNot run, since a first frame of a smaller model took more than %.0f s: %s.\n",
+                scaleFrameLimitMs / 1000.0, skipped.c_str());
+  }
+  return 0;
+}
+
 struct Options {
   int frames = 10;
   double seconds = 2.0;
   std::vector<std::string> only;
+  bool scale = false;
+  std::vector<int> sizes{1000, 4000, 10000, 40000, 100000};
 };
+
+// A comma-separated list of positive counts.
+bool parseSizes(const std::string& text, std::vector<int>& sizes) {
+  sizes.clear();
+  std::istringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    char* end = nullptr;
+    const long value = std::strtol(item.c_str(), &end, 10);
+    if (item.empty() || *end != '\0' || value < 1 || value > 10000000) return false;
+    sizes.push_back(static_cast<int>(value));
+  }
+  return !sizes.empty();
+}
 
 bool parse(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if ((argument == "--frames" || argument == "--seconds") && i + 1 < argc) {
+    if (argument == "--scale") {
+      options.scale = true;
+    } else if (argument == "--sizes" && i + 1 < argc) {
+      if (!parseSizes(argv[++i], options.sizes)) return false;
+    } else if ((argument == "--frames" || argument == "--seconds") && i + 1 < argc) {
       char* end = nullptr;
       const double value = std::strtod(argv[++i], &end);
       if (*end != '\0' || !(value > 0.0)) return false;
@@ -207,17 +374,17 @@ std::string encodeShare(const CsgStatistics& s) {
   return text;
 }
 
-std::string row(const std::string& scene, int mode, const std::string& frames, double median,
-                double preview, const CsgStatistics& s) {
+std::string row(const std::string& scene, std::size_t primitives, int mode,
+                const std::string& frames, double median, double preview, const CsgStatistics& s) {
   char times[96];
   std::snprintf(times, sizeof times, "| %s | %.2f | %.2f |", frames.c_str(), median,
                 median / preview);
-  return "| " + scene + " | " + modeLabel(mode) + " " + times + " " + mean(s.subtractions) + " | " +
-         mean(s.intersections) + " | " + mean(s.depthComplexity) + " | " + mean(s.depthClears) +
-         " | " + mean(s.depthReads) + " | " + mean(s.depthWrites) + " | " + mean(s.stencilClears) +
-         " | " + mean(s.stencilReads) + " | " + mean(s.stencilWrites) + " | " +
-         mean(s.encodeTime, "%.1f") + " | " + mean(s.drawTime, "%.1f") + " | " + encodeShare(s) +
-         " |";
+  return "| " + scene + " | " + std::to_string(primitives) + " | " + modeLabel(mode) + " " + times +
+         " " + mean(s.subtractions) + " | " + mean(s.intersections) + " | " +
+         mean(s.depthComplexity) + " | " + mean(s.depthClears) + " | " + mean(s.depthReads) +
+         " | " + mean(s.depthWrites) + " | " + mean(s.stencilClears) + " | " +
+         mean(s.stencilReads) + " | " + mean(s.stencilWrites) + " | " + mean(s.encodeTime, "%.1f") +
+         " | " + mean(s.drawTime, "%.1f") + " | " + encodeShare(s) + " |";
 }
 
 }  // namespace
@@ -226,7 +393,9 @@ int main(int argc, char** argv) {
   glutInit(&argc, argv);
   Options options;
   if (!parse(argc, argv, options)) {
-    std::fprintf(stderr, "usage: tarnel_bench [--frames N] [--seconds S] [scene ...]\n");
+    std::fprintf(stderr,
+                 "usage: tarnel_bench [--frames N] [--seconds S] [scene ...]\n"
+                 "       tarnel_bench --scale [--sizes N,N,...]\n");
     return 2;
   }
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
@@ -237,19 +406,32 @@ int main(int argc, char** argv) {
   glViewport(0, 0, windowSize, windowSize);
   setUpLighting();
 
+  if (options.scale) {
+    std::printf(
+        "GL renderer: %s  \nGL version: %s  \nWindow: %d x %d. Read is the model text read into "
+        "primitives and trees; Select normalises and simplifies the tree and builds the overlap "
+        "graphs (the viewer's menus are not built); Normal form is the normalisation and "
+        "simplification alone. First frames are single frames, timed to glFinish.\n\n",
+        reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+        reinterpret_cast<const char*>(glGetString(GL_VERSION)), windowSize, windowSize);
+    return runScale(options.sizes);
+  }
+
   std::printf(
-      "GL renderer: %s  \nGL version: %s  \nWindow: %d x %d, up to %d frames or %.0f s "
+      "GL renderer: %s  \nGL version: %s  \nWindow: %d x %d, up to %d frames or %g s "
       "per scene and mode after one warm-up frame; a warm-up frame longer than that is the "
       "mode's only measurement.\n\n",
       reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
       reinterpret_cast<const char*>(glGetString(GL_VERSION)), windowSize, windowSize,
       options.frames, options.seconds);
   std::printf(
-      "| Scene | Mode | Frames | Median ms | x Preview | Subtractions | Intersections | "
+      "| Scene | Primitives | Mode | Frames | Median ms | x Preview | Subtractions | Intersections "
+      "| "
       "Depth complexity | Depth clears | Depth reads | Depth writes | Stencil clears | "
       "Stencil reads | Stencil writes | Encode ms | Draw ms | Encode / draw |\n");
   std::printf(
-      "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+      "|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+      "\n");
   std::fflush(stdout);
 
   std::string skipped;
@@ -275,6 +457,8 @@ int main(int argc, char** argv) {
       }
       shape.mode = mode;
       shape.statistics.reset();
+      const std::string where = scene.name + ", " + modeLabel(mode) + ", frame ";
+      progress(where + "1 (warm-up)");
       const double budget = options.seconds * 1000.0;
       std::vector<double> times{drawFrame(shape)};
       // A warm-up frame longer than the budget is the one measurement of its mode: the
@@ -285,6 +469,8 @@ int main(int argc, char** argv) {
         shape.statistics.reset();
         double spent = 0.0;
         while (static_cast<int>(times.size()) < options.frames && spent < budget) {
+          progress(where + std::to_string(times.size() + 1) + " of at most " +
+                   std::to_string(options.frames));
           times.push_back(drawFrame(shape));
           spent += times.back();
         }
@@ -293,8 +479,9 @@ int main(int argc, char** argv) {
       const std::size_t n = times.size();
       const double median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2.0;
       if (mode == csgModePreview) preview = median;
-      std::printf("%s\n", row(scene.name, mode, warmUpOnly ? "1 (warm-up)" : std::to_string(n),
-                              median, preview, shape.statistics)
+      std::printf("%s\n", row(scene.name, shape.primitives.size(), mode,
+                              warmUpOnly ? "1 (warm-up)" : std::to_string(n), median, preview,
+                              shape.statistics)
                               .c_str());
       std::fflush(stdout);
       glutSwapBuffers();

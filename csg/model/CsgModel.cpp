@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <sstream>
+#include <unordered_map>
 
 #include "csg/model/CsgNode.h"
 #include "toolkit/color/VekColor.h"
@@ -71,6 +72,8 @@ class Reader {
   std::ostream& out_;
   std::ostream& err_;
   std::streamoff unexpectedStatement_ = -1;
+  // The primitives by name; a name defined twice keeps its first primitive.
+  std::unordered_map<std::string, ReferenceCountPtr<VekShape>> names_;
 };
 
 bool Reader::statements() {
@@ -98,6 +101,7 @@ bool Reader::statements() {
       if (!primitive(shape)) return fail("Error parsing CSG shape: " + name);
       shape->setName(name);
       model_.primitives.push_back(shape);
+      names_.emplace(name, shape);
     }
   }
 }
@@ -129,13 +133,10 @@ bool Reader::tree(ReferenceCountPtr<VekShape>& result, int depth) {
     result = node;
     return true;
   }
-  for (const auto& p : model_.primitives) {
-    if (p->name() == token) {
-      result = p;
-      return true;
-    }
-  }
-  return false;
+  const auto named = names_.find(token);
+  if (named == names_.end()) return false;
+  result = named->second;
+  return true;
 }
 
 // One "scale", "translate" or "rotate" item after its keyword; false with a message.

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <functional>
-#include <iterator>
+#include <limits>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -81,48 +83,90 @@ void removeRepeatedItems(std::vector<CsgProduct>& products) {
   removeEmptyProducts(products);
 }
 
-// Products filed under one item, in list order. A product that goes is skipped through links
-// that jump over it and are shortened as they are followed, so no walk pays twice for it.
-class ProductFile {
+// Item sets of products in a trie: one path per set, its keys in one fixed order, and the
+// products holding that set at the path's end. The subsets of a set are found by walking only
+// the paths made of its own keys.
+class ProductTrie {
  public:
-  // Files a product after all filed so far; returns its position.
-  std::size_t add(std::size_t product) {
-    products_.push_back(product);
-    next_.push_back(next_.size());
-    return products_.size() - 1;
-  }
-  void remove(std::size_t position) { next_[position] = position + 1; }
-  // The first position at or after the given one whose product is still filed; size() if none.
-  std::size_t first(std::size_t position) {
-    std::size_t found = position;
-    while (found < next_.size() && next_[found] != found) found = next_[found];
-    while (position < found) {
-      const std::size_t after = next_[position];
-      next_[position] = found;
-      position = after;
+  ProductTrie() : nodes_(1) {}
+
+  // Files a product under its keys, given in trie order; returns the node it is filed at.
+  std::size_t add(const std::vector<int>& keys, std::size_t product) {
+    std::size_t node = 0;
+    for (int key : keys) {
+      const auto [link, made] = links_.emplace(linkKey(node, key), nodes_.size());
+      if (made) {
+        nodes_[node].children.emplace_back(key, nodes_.size());
+        nodes_.emplace_back();
+      }
+      node = link->second;
     }
-    return found;
+    nodes_[node].products.insert(product);
+    return node;
   }
-  std::size_t size() const { return products_.size(); }
-  std::size_t product(std::size_t position) const { return products_[position]; }
+  void remove(std::size_t node, std::size_t product) { nodes_[node].products.erase(product); }
+
+  // Whether some filed product other than `self` holds only keys of `keys` (given in trie
+  // order, with position[key] its index there or -1) and comes before the limit of each of
+  // its keys.
+  bool hasSubset(const std::vector<int>& keys, const std::vector<int>& position,
+                 const std::vector<std::size_t>& limit, std::size_t self) {
+    struct Step {
+      std::size_t node;
+      std::size_t next;  // first index of keys a child may take
+      std::size_t before;
+    };
+    std::vector<Step> pending{{0, 0, std::numeric_limits<std::size_t>::max()}};
+    while (!pending.empty()) {
+      const Step step = pending.back();
+      pending.pop_back();
+      const Node& node = nodes_[step.node];
+      auto first = node.products.begin();
+      if (first != node.products.end() && *first == self) ++first;
+      if (first != node.products.end() && *first < step.before) return true;
+      const auto visit = [&](int key, std::size_t child) {
+        pending.push_back({child, static_cast<std::size_t>(position[key]) + 1,
+                           std::min(step.before, limit[key])});
+      };
+      // Whichever is shorter: the node's children, or the keys left to take.
+      if (node.children.size() <= keys.size() - step.next) {
+        for (const auto& [key, child] : node.children) {
+          if (position[key] >= 0) visit(key, child);
+        }
+      } else {
+        for (std::size_t i = step.next; i < keys.size(); ++i) {
+          const auto link = links_.find(linkKey(step.node, keys[i]));
+          if (link != links_.end()) visit(keys[i], link->second);
+        }
+      }
+    }
+    return false;
+  }
 
  private:
-  std::vector<std::size_t> products_;
-  std::vector<std::size_t> next_;
+  struct Node {
+    std::vector<std::pair<int, std::size_t>> children;
+    std::set<std::size_t> products;
+  };
+  static std::uint64_t linkKey(std::size_t node, int key) {
+    return (static_cast<std::uint64_t>(node) << 32) | static_cast<std::uint32_t>(key);
+  }
+
+  std::vector<Node> nodes_;
+  std::unordered_map<std::uint64_t, std::size_t> links_;
 };
 
 // Phase 2. For each product P in order and each other product Q in order: when Q's items are a
 // subset of P's, P lies inside Q and is dropped; otherwise, when Q is one item and P holds it
 // with the other sign, P loses that item ((A-B) beside (B) becomes (A)).
 //
-// Comparing every pair would be quadratic in the number of products, which normalize allows
-// to reach the hundred thousands, so the same decisions are found through indexes:
-// - a subset Q of P holds every intersected item of Q, and no product ever loses an
-//   intersected item, so each Q is filed under one of its intersected items (the rarest) and
-//   P only looks at the products filed under its own intersected items;
-// - only a product of one item can take items from P, so those are kept per item, and P looks
-//   up the first of them for each of its items.
-// P then meets those products in list order, as the pairwise walk would.
+// Comparing every pair would be quadratic in the number of products, so the same decisions
+// are found through indexes. Only a product of one item takes items from P, and only
+// subtracted ones, so P loses each subtracted item whose intersected twin is a product of
+// one item, at the first such product in list order. A product Q covers P when Q is a subset
+// of what P still holds on reaching Q: a subset of P's items that comes before the loss of
+// any of its own items. The trie finds those subsets, the products of one item are kept per
+// item, and P's items go only when no subset covers it.
 void removeCoveredProducts(std::vector<CsgProduct>& products) {
   const std::size_t count = products.size();
 
@@ -141,19 +185,26 @@ void removeCoveredProducts(std::vector<CsgProduct>& products) {
   }
   const std::size_t keyCount = 2 * nameNumbers.size();
 
+  // The trie's order: commoner keys first, so that products sharing items share paths.
   std::vector<std::size_t> frequency(keyCount, 0);
   for (const std::vector<int>& productKeys : keys) {
     for (int key : productKeys) ++frequency[key];
   }
-  std::vector<ProductFile> files(keyCount);
-  std::vector<std::pair<int, std::size_t>> filedAt(count);
-  for (std::size_t q = 0; q < count; ++q) {
-    int best = keys[q].front();
-    for (int key : keys[q]) {
-      if ((key & 1) != 0 && frequency[key] < frequency[best]) best = key;
-    }
-    filedAt[q] = {best, files[best].add(q)};
-  }
+  std::vector<int> byFrequency(keyCount);
+  for (std::size_t key = 0; key < keyCount; ++key) byFrequency[key] = static_cast<int>(key);
+  std::stable_sort(byFrequency.begin(), byFrequency.end(),
+                   [&frequency](int a, int b) { return frequency[a] > frequency[b]; });
+  std::vector<std::size_t> rank(keyCount);
+  for (std::size_t i = 0; i < keyCount; ++i) rank[byFrequency[i]] = i;
+  const auto inTrieOrder = [&rank](std::vector<int> productKeys) {
+    std::sort(productKeys.begin(), productKeys.end(),
+              [&rank](int a, int b) { return rank[a] < rank[b]; });
+    return productKeys;
+  };
+
+  ProductTrie trie;
+  std::vector<std::size_t> filedAt(count);
+  for (std::size_t q = 0; q < count; ++q) filedAt[q] = trie.add(inTrieOrder(keys[q]), q);
 
   // Products of one item, per key, as heaps with the first in list order on top. Products
   // that went are dropped from the top when met.
@@ -175,69 +226,46 @@ void removeCoveredProducts(std::vector<CsgProduct>& products) {
     if (keys[q].size() == 1) addSingle(keys[q].front(), q);
   }
 
-  struct Cursor {
-    ProductFile* file;
-    std::size_t position;
-  };
-  std::vector<bool> inP(keyCount, false);
-  std::vector<Cursor> cursors;
-  std::vector<std::pair<std::size_t, int>> losses;
+  constexpr std::size_t never = std::numeric_limits<std::size_t>::max();
+  std::vector<int> position(keyCount, -1);
+  std::vector<std::size_t> lostAt(keyCount, never);
   for (std::size_t p = 0; p < count; ++p) {
-    std::vector<int>& pKeys = keys[p];
-    const std::size_t sizeBefore = pKeys.size();
-    for (int key : pKeys) inP[key] = true;
-
-    cursors.clear();
-    losses.clear();
-    for (int key : pKeys) {
-      if ((key & 1) != 0 && files[key].size() != 0) cursors.push_back({&files[key], 0});
-      if (const std::optional<std::size_t> single = firstSingle(key ^ 1)) {
-        losses.emplace_back(*single, key);
-      }
-    }
-    std::sort(losses.begin(), losses.end());
-
-    // The next candidate in list order from the cursors, skipping P itself; count when none.
-    const auto nextCandidate = [&cursors, p, count]() {
-      Cursor* first = nullptr;
-      for (Cursor& cursor : cursors) {
-        cursor.position = cursor.file->first(cursor.position);
-        if (cursor.position < cursor.file->size() && cursor.file->product(cursor.position) == p) {
-          cursor.position = cursor.file->first(cursor.position + 1);
-        }
-        if (cursor.position < cursor.file->size() &&
-            (first == nullptr ||
-             cursor.file->product(cursor.position) < first->file->product(first->position))) {
-          first = &cursor;
+    const std::vector<int> sorted = inTrieOrder(keys[p]);
+    bool loses = false;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      const int key = sorted[i];
+      position[key] = static_cast<int>(i);
+      if ((key & 1) == 0) {
+        if (const std::optional<std::size_t> single = firstSingle(key ^ 1)) {
+          lostAt[key] = *single;
+          loses = true;
         }
       }
-      return first != nullptr ? first->file->product(first->position++) : count;
-    };
-
-    bool covered = false;
-    std::size_t candidate = nextCandidate();
-    auto loss = losses.begin();
-    while (!covered && (candidate != count || loss != losses.end())) {
-      // At one position the subset test comes before the loss of an item.
-      if (loss == losses.end() || candidate <= loss->first) {
-        const std::vector<int>& qKeys = keys[candidate];
-        covered = std::all_of(qKeys.begin(), qKeys.end(), [&inP](int key) { return inP[key]; });
-        candidate = nextCandidate();
-      } else {
-        const auto at = std::find(pKeys.begin(), pKeys.end(), loss->second);
-        inP[loss->second] = false;
-        products[p].items.erase(products[p].items.begin() + std::distance(pKeys.begin(), at));
-        pKeys.erase(at);
-        ++loss;
-      }
     }
+    const bool covered = trie.hasSubset(sorted, position, lostAt, p);
 
-    for (int key : pKeys) inP[key] = false;
     if (covered) {
       alive[p] = false;
-      files[filedAt[p].first].remove(filedAt[p].second);
-    } else if (pKeys.size() == 1 && sizeBefore > 1) {
-      addSingle(pKeys.front(), p);
+      trie.remove(filedAt[p], p);
+    } else if (loses) {
+      std::vector<CsgProductItem>& items = products[p].items;
+      std::vector<int>& pKeys = keys[p];
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < pKeys.size(); ++i) {
+        if (lostAt[pKeys[i]] != never) continue;
+        items[kept] = std::move(items[i]);
+        pKeys[kept] = pKeys[i];
+        ++kept;
+      }
+      items.resize(kept);
+      pKeys.resize(kept);
+      trie.remove(filedAt[p], p);
+      filedAt[p] = trie.add(inTrieOrder(pKeys), p);
+      if (kept == 1) addSingle(pKeys.front(), p);
+    }
+    for (int key : sorted) {
+      position[key] = -1;
+      lostAt[key] = never;
     }
   }
 

@@ -250,6 +250,18 @@ void simplifyPairwise(std::vector<std::vector<std::string>>& products) {
   }
 }
 
+// Each product as its items, "+" or "-" before each name.
+std::vector<std::vector<std::string>> itemTexts(const CsgProducts& products) {
+  std::vector<std::vector<std::string>> texts;
+  for (const CsgProduct& product : products) {
+    texts.emplace_back();
+    for (const CsgProductItem& item : product.items) {
+      texts.back().push_back((item.intersected ? "+" : "-") + item.primitive->name());
+    }
+  }
+  return texts;
+}
+
 TEST(CsgNormalFormTest, CoveredProductsGoAsInAPairwiseWalk) {
   std::mt19937 random(20240611);
   const char* names[] = {"A", "B", "C", "D", "E"};
@@ -276,16 +288,7 @@ TEST(CsgNormalFormTest, CoveredProductsGoAsInAPairwiseWalk) {
     }
     simplifyPairwise(expected);
     products.simplify();
-
-    std::vector<std::vector<std::string>> actual;
-    for (const CsgProduct& product : products) {
-      std::vector<std::string> texts;
-      for (const CsgProductItem& item : product.items) {
-        texts.push_back((item.intersected ? "+" : "-") + item.primitive->name());
-      }
-      actual.push_back(texts);
-    }
-    ASSERT_EQ(actual, expected) << "round " << round;
+    ASSERT_EQ(itemTexts(products), expected) << "round " << round;
   }
 }
 
@@ -353,6 +356,47 @@ TEST(CsgNormalFormTest, RandomTreesNormaliseToTheSameSolid) {
       ASSERT_EQ(insideProducts(simple, point), expected) << simple.description();
     }
   }
+}
+
+// The whole simplification read plainly: within each product the first item of a name stays
+// and one of the other sign empties it, then phase 2 pair by pair.
+std::vector<std::vector<std::string>> simplifiedPlainly(const CsgProducts& products) {
+  std::vector<std::vector<std::string>> kept;
+  for (const std::vector<std::string>& items : itemTexts(products)) {
+    std::vector<std::string> product;
+    for (const std::string& item : items) {
+      const std::string opposite = (item[0] == '+' ? "-" : "+") + item.substr(1);
+      if (std::find(product.begin(), product.end(), opposite) != product.end()) {
+        product.clear();
+        break;
+      }
+      if (std::find(product.begin(), product.end(), item) == product.end()) {
+        product.push_back(item);
+      }
+    }
+    if (!product.empty()) kept.push_back(product);
+  }
+  simplifyPairwise(kept);
+  return kept;
+}
+
+// Larger random trees over more names than above, so that products share items, repeat, cover
+// each other and lose subtractions to products of one item in every order.
+TEST(CsgNormalFormTest, RandomTreesSimplifyAsThePlainReading) {
+  std::mt19937 random(31337);
+  std::vector<Shape> balls;
+  for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H"}) balls.push_back(ball(name));
+  int compared = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const Shape tree = randomTree(random, balls, 7);
+    if (normalFormItems(tree) > 4000.0) continue;
+    CsgProducts products = normalized(tree);
+    const std::vector<std::vector<std::string>> expected = simplifiedPlainly(products);
+    products.simplify();
+    ASSERT_EQ(itemTexts(products), expected) << tree->description();
+    ++compared;
+  }
+  EXPECT_GT(compared, 2000);
 }
 
 // (A0+B0).(A1+B1)...: the normal form doubles with every factor.
