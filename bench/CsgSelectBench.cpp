@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: tarnel_select_bench A B [spread]\n");
     return 2;
   }
-  const std::string text =
-      boxModel(std::atoi(argv[1]), std::atoi(argv[2]), argc > 3 && std::string(argv[3]) == "spread");
+  const std::string text = boxModel(std::atoi(argv[1]), std::atoi(argv[2]),
+                                    argc > 3 && std::string(argv[3]) == "spread");
   auto start = std::chrono::steady_clock::now();
   CsgShape shape;
   std::istringstream in(text);
@@ -76,8 +76,10 @@ int main(int argc, char** argv) {
   start = std::chrono::steady_clock::now();
   const std::size_t matrixBytes = overlapMatrixText(shape.products()).size();
   const double matrixMs = msSince(start);
-  std::printf("text %zu bytes, read %.1f ms, select %s %.1f ms (%d products), matrix text %zu bytes %.1f ms\n",
-              text.size(), readMs, selected ? "ok" : "refused", selectMs, shape.productCount(),
-              matrixBytes, matrixMs);
+  std::printf(
+      "text %zu bytes, read %.1f ms, select %s %.1f ms (%d products), matrix text %zu bytes %.1f "
+      "ms\n",
+      text.size(), readMs, selected ? "ok" : "refused", selectMs, shape.productCount(), matrixBytes,
+      matrixMs);
   return 0;
 }

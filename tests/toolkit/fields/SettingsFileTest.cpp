@@ -32,6 +32,43 @@ TEST(SettingsFileTest, WriteAndReadRestoreEveryField) {
   EXPECT_EQ(fileContents(file), "tarnel.display.deeper.inner: " + std::string(31, ' ') + "7\n");
 }
 
+// Values a settings line could not hold as they stand come back whole through a file: a line
+// break or carriage return would end the line, leading blanks would be skipped, and a leading
+// quote would start a quoted value. Ordinary values keep their plain lines.
+TEST(SettingsFileTest, StringsOfAnyBytesSurviveAFile) {
+  ConfigFolder folder;
+  const std::string file = folder.path + "/tarnel.ini";
+  std::string everyByte;
+  for (int c = 0; c < 256; ++c) everyByte += static_cast<char>(c);
+  const std::vector<std::string> values = {"\r",
+                                           "sky.ppm\r",
+                                           "a\nb\r\nc\n",
+                                           std::string("nul\0inside", 10),
+                                           "  leading blanks",
+                                           "\tleading tab",
+                                           "\"quoted\"",
+                                           "\"unclosed",
+                                           "\x7f\x1b[31m",
+                                           everyByte};
+  for (const std::string& value : values) {
+    std::string text = value;
+    auto* group = new VekFields("tarnel");
+    const ReferenceCountPtr<VekField> root(group);
+    group->addString(text, "text");
+    ASSERT_TRUE(writeFile(root, file, ""));
+    text = "before";
+    EXPECT_TRUE(readFile(root, file));
+    EXPECT_EQ(text, value) << "written as " << fileContents(file);
+  }
+
+  std::string text = "plain # with \"quotes\" and \ts";
+  auto* group = new VekFields("tarnel");
+  const ReferenceCountPtr<VekField> root(group);
+  group->addString(text, "text");
+  ASSERT_TRUE(writeFile(root, file, ""));
+  EXPECT_EQ(fileContents(file), "tarnel.text: " + std::string(47, ' ') + text + "\n");
+}
+
 TEST(SettingsFileTest, MissingBlankAndHandWrittenFiles) {
   ConfigFolder folder;
   Tree tree;
