@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/toolkit/fields/SettingsFixture.h"
@@ -127,6 +128,40 @@ TEST(SettingsFileTest, ReplacingKeepsLinksAndPermissions) {
   EXPECT_TRUE(S_ISLNK(status.st_mode)) << "the link still points at the file";
   ASSERT_EQ(stat(target.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// A chain of links is followed to its end, each relative target taken from its link's folder;
+// a dangling end is made. A loop of links fails and creates nothing.
+TEST(SettingsFileTest, ChainedAndDanglingLinksReplaceTheirEnd) {
+  ConfigFolder folder;
+  ASSERT_EQ(mkdir((folder.path + "/sub").c_str(), 0700), 0);
+  const std::vector<std::pair<std::string, std::string>> links = {
+      {"dangling.ini", "made.ini"},       {"first.ini", "sub/second.ini"},
+      {"sub/second.ini", "../third.ini"}, {"third.ini", folder.path + "/sub/end.ini"},
+      {"loop1.ini", "loop2.ini"},         {"loop2.ini", "loop1.ini"}};
+  for (const auto& [link, target] : links) {
+    ASSERT_EQ(symlink(target.c_str(), (folder.path + "/" + link).c_str()), 0) << link;
+  }
+  const auto isLink = [&](const std::string& name) {
+    struct stat status {};
+    return lstat((folder.path + "/" + name).c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+  };
+
+  ASSERT_TRUE(writeFileAtomically(folder.path + "/dangling.ini", "one"));
+  EXPECT_TRUE(isLink("dangling.ini"));
+  EXPECT_EQ(fileContents(folder.path + "/made.ini"), "one");
+
+  ASSERT_TRUE(writeFileAtomically(folder.path + "/first.ini", "two"));
+  for (const char* name : {"first.ini", "sub/second.ini", "third.ini"}) {
+    EXPECT_TRUE(isLink(name)) << name;
+  }
+  EXPECT_EQ(fileContents(folder.path + "/sub/end.ini"), "two");
+  ASSERT_TRUE(writeFileAtomically(folder.path + "/first.ini", "three"));
+  EXPECT_EQ(fileContents(folder.path + "/sub/end.ini"), "three");
+
+  EXPECT_FALSE(writeFileAtomically(folder.path + "/loop1.ini", "four"));
+  EXPECT_TRUE(isLink("loop1.ini"));
+  EXPECT_EQ(settingstest::folderEntries(folder.path).size(), 7u) << "no file was added";
 }
 
 }  // namespace
