@@ -1,9 +1,12 @@
 // Time of reading and selecting a box model built to stress the normal form and the overlap
 // graphs: Tree = ((a0+...+a(A-1))-(b0+...+b(B-1))), every box at the origin so that every
-// pair overlaps, or spread out along x when "spread" is given. Prints the phases' times in ms;
-// run it under /usr/bin/time -v for the peak memory.
+// pair overlaps, or spread out along x when "spread" is given. Prints the phases' wall times
+// in ms, once one by one and once as CsgShape::select, then the peak memory and CPU time at
+// the end of the selection, before the matrix text; /usr/bin/time -v gives those of the run.
 //
 //   tarnel_select_bench A B [spread]
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +76,11 @@ int main(int argc, char** argv) {
   start = std::chrono::steady_clock::now();
   const bool selected = shape.select(0);
   const double selectMs = msSince(start);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak memory after the selection %ld KB, CPU time so far %.1f ms\n", usage.ru_maxrss,
+              usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 +
+                  usage.ru_stime.tv_sec * 1e3 + usage.ru_stime.tv_usec / 1e3);
   start = std::chrono::steady_clock::now();
   const std::size_t matrixBytes = overlapMatrixText(shape.products()).size();
   const double matrixMs = msSince(start);

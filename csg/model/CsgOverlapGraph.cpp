@@ -158,11 +158,9 @@ std::string CsgOverlapGraph::matrixText() const {
   return text;
 }
 
-namespace {
-
 // Builds graphs from primitives prepared once each, and remembers the answers for pairs with a
 // mesh, whose tests walk the mesh's faces.
-class OverlapGraphBuilder {
+class CsgOverlapGraphBuilder {
  public:
   void build(CsgProduct& product) {
     const std::vector<CsgProductItem>& items = product.items;
@@ -196,13 +194,43 @@ class OverlapGraphBuilder {
         const Candidate& low = inOrder ? first : second;
         const Candidate& high = inOrder ? second : first;
         if (!mayTest(low, high) || overlap(low.primitive, high.primitive) != 0) {
-          product.graph.setEdge(low.item, high.item, true);
+          // Each pair comes once: the row of the lower item takes the edge here, the row of
+          // the higher one when the graph is mirrored.
+          CsgOverlapGraph& graph = product.graph;
+          graph.row(low.item)[high.item / 64] |= std::uint64_t{1} << (high.item % 64);
+          ++graph.degrees_[low.item];
+          ++graph.degrees_[high.item];
+        }
+      }
+    }
+    mirror(product.graph);
+  }
+
+ private:
+  // Copies every edge (i, j) with i < j to (j, i), 64 by 64 vertices at a time: a block of
+  // rows above the diagonal is read while the 64 rows it writes below stay in the cache, where
+  // copying edge by edge would touch a new row for each.
+  static void mirror(CsgOverlapGraph& graph) {
+    const unsigned int n = graph.size_;
+    for (std::size_t blockRow = 0; blockRow < graph.words_; ++blockRow) {
+      for (std::size_t blockColumn = blockRow; blockColumn < graph.words_; ++blockColumn) {
+        for (unsigned int r = 0; r < 64; ++r) {
+          const std::size_t i = blockRow * 64 + r;
+          if (i >= n) break;
+          // In the diagonal block, only the bits above it come from the building; the ones
+          // below, mirrored already, are left alone.
+          std::uint64_t bits = graph.row(static_cast<unsigned int>(i))[blockColumn];
+          if (blockColumn == blockRow) bits &= r == 63 ? 0 : ~std::uint64_t{0} << (r + 1);
+          for (; bits != 0; bits &= bits - 1) {
+            const std::size_t j =
+                blockColumn * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+            graph.row(static_cast<unsigned int>(j))[blockRow] |= std::uint64_t{1} << r;
+          }
         }
       }
     }
   }
 
- private:
   struct Candidate {
     BoundingBox box;
     unsigned int item;
@@ -253,14 +281,12 @@ class OverlapGraphBuilder {
   std::unordered_map<std::pair<std::size_t, std::size_t>, int, PairHash> meshPairs_;
 };
 
-}  // namespace
-
 void buildOverlapGraph(CsgProduct& product) {
-  OverlapGraphBuilder().build(product);
+  CsgOverlapGraphBuilder().build(product);
 }
 
 void buildOverlapGraphs(CsgProducts& products) {
-  OverlapGraphBuilder builder;
+  CsgOverlapGraphBuilder builder;
   for (CsgProduct& product : products) {
     if (!product.items.empty()) builder.build(product);
   }

@@ -60,6 +60,9 @@ class CsgOverlapGraph {
   std::string matrixText() const;
 
  private:
+  // Builds graphs a half at a time, then mirrors them block by block (CsgOverlapGraph.cpp).
+  friend class CsgOverlapGraphBuilder;
+
   // The first neighbour of v at index from or above; size() when there is none.
   unsigned int nextNeighbour(unsigned int v, unsigned int from) const;
   const std::uint64_t* row(unsigned int v) const { return bits_.data() + v * words_; }

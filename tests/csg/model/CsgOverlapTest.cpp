@@ -403,7 +403,8 @@ TEST(CsgOverlapGraphTest, BuildingAllProductsEqualsTestingEveryPair) {
     const int productCount = std::uniform_int_distribution<int>(1, 6)(random);
     for (int p = 0; p < productCount; ++p) {
       CsgProduct product;
-      const int itemCount = std::uniform_int_distribution<int>(0, 30)(random);
+      // Past 64 items a graph spans several words per row.
+      const int itemCount = std::uniform_int_distribution<int>(0, 140)(random);
       for (int i = 0; i < itemCount; ++i) {
         const Shape& primitive = pool[std::uniform_int_distribution<std::size_t>(0, 23)(random)];
         product.items.emplace_back(primitive, i == 0 || random() % 2 == 0);
