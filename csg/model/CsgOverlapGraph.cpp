@@ -1,44 +1,79 @@
 // Overlap graph operations and walks, and the dot, LaTeX and matrix texts of products.
 #include "csg/model/CsgOverlapGraph.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstddef>
-#include <deque>
-#include <iterator>
+#include <functional>
 #include <ostream>
+#include <unordered_map>
+#include <utility>
 
 #include "csg/model/CsgPrimitiveOverlap.h"
 #include "csg/model/CsgProducts.h"
 
-CsgOverlapGraph::CsgOverlapGraph(unsigned int n) : entries_(n) {}
+double overlapGraphCells(const CsgProducts& products) {
+  double cells = 0.0;
+  for (const CsgProduct& product : products) {
+    const auto n = static_cast<double>(product.items.size());
+    cells += n * n;
+  }
+  return cells;
+}
+
+CsgOverlapGraph::CsgOverlapGraph(unsigned int n)
+    : size_(n), words_((n + 63u) / 64u), bits_(words_ * n, 0), degrees_(n, 0) {}
 
 bool CsgOverlapGraph::edge(unsigned int i, unsigned int j) const {
-  if (i >= size()) return false;
-  const auto found = entries_[i].find(j);
-  return found != entries_[i].end() && found->second;
+  if (i >= size_ || j >= size_) return false;
+  return ((row(i)[j / 64] >> (j % 64)) & 1u) != 0;
 }
 
 void CsgOverlapGraph::setEdge(unsigned int i, unsigned int j, bool value) {
   assert(i < size() && j < size() && "CsgOverlapGraph::setEdge: vertex out of range");
   assert(i != j && "CsgOverlapGraph::setEdge: a vertex cannot neighbour itself");
-  if (!value) {
-    entries_[i].erase(j);
-    entries_[j].erase(i);
-    return;
+  if (edge(i, j) == value) return;
+  const std::uint64_t bitJ = std::uint64_t{1} << (j % 64);
+  const std::uint64_t bitI = std::uint64_t{1} << (i % 64);
+  if (value) {
+    row(i)[j / 64] |= bitJ;
+    row(j)[i / 64] |= bitI;
+    ++degrees_[i];
+    ++degrees_[j];
+  } else {
+    row(i)[j / 64] &= ~bitJ;
+    row(j)[i / 64] &= ~bitI;
+    --degrees_[i];
+    --degrees_[j];
   }
-  entries_[i][j] = value;
-  entries_[j][i] = value;
 }
 
 void CsgOverlapGraph::isolate(unsigned int v) {
   assert(v < size() && "CsgOverlapGraph::isolate: vertex out of range");
-  for (const auto& entry : entries_[v]) entries_[entry.first].erase(v);
-  entries_[v].clear();
+  for (unsigned int u = nextNeighbour(v, 0); u < size_; u = nextNeighbour(v, u + 1)) {
+    row(u)[v / 64] &= ~(std::uint64_t{1} << (v % 64));
+    --degrees_[u];
+  }
+  std::fill(row(v), row(v) + words_, std::uint64_t{0});
+  degrees_[v] = 0;
 }
 
 unsigned int CsgOverlapGraph::degree(unsigned int v) const {
   assert(v < size() && "CsgOverlapGraph::degree: vertex out of range");
-  return static_cast<unsigned int>(entries_[v].size());
+  return degrees_[v];
+}
+
+unsigned int CsgOverlapGraph::nextNeighbour(unsigned int v, unsigned int from) const {
+  if (from >= size_) return size_;
+  const std::uint64_t* bits = row(v);
+  std::size_t word = from / 64;
+  std::uint64_t rest = bits[word] & (~std::uint64_t{0} << (from % 64));
+  while (rest == 0) {
+    if (++word == words_) return size_;
+    rest = bits[word];
+  }
+  return static_cast<unsigned int>(word * 64 + static_cast<unsigned int>(__builtin_ctzll(rest)));
 }
 
 std::vector<unsigned int> CsgOverlapGraph::leaves(std::vector<bool>& done) {
@@ -49,7 +84,7 @@ std::vector<unsigned int> CsgOverlapGraph::leaves(std::vector<bool>& done) {
     // Degrees are read before any edge of this pass is removed, so both ends of an
     // isolated edge are taken together.
     for (unsigned int v = 0; v < size(); ++v) {
-      if (!done[v] && entries_[v].size() == 1) {
+      if (!done[v] && degrees_[v] == 1) {
         done[v] = true;
         taken.push_back(v);
       }
@@ -62,17 +97,16 @@ std::vector<unsigned int> CsgOverlapGraph::leaves(std::vector<bool>& done) {
 std::vector<unsigned int> CsgOverlapGraph::ring(std::vector<bool>& done) {
   assert(done.size() == size() && "CsgOverlapGraph::ring: one flag per vertex");
   for (unsigned int start = 0; start < size(); ++start) {
-    if (done[start] || entries_[start].size() != 2) continue;
-    std::vector<unsigned int> path = {start, entries_[start].begin()->first};
+    if (done[start] || degrees_[start] != 2) continue;
+    std::vector<unsigned int> path = {start, nextNeighbour(start, 0)};
     // Every vertex walked has exactly two edges, so the walk cannot run into its own path
     // except at the start: it ends there, or at a vertex that is flagged or of another degree.
     for (;;) {
       const unsigned int u = path.back();
-      if (done[u] || entries_[u].size() != 2) break;
+      if (done[u] || degrees_[u] != 2) break;
       const unsigned int before = path[path.size() - 2];
-      const auto smaller = entries_[u].begin();
-      const unsigned int next =
-          smaller->first != before ? smaller->first : std::next(smaller)->first;
+      const unsigned int smaller = nextNeighbour(u, 0);
+      const unsigned int next = smaller != before ? smaller : nextNeighbour(u, smaller + 1);
       if (next == start) {
         for (const unsigned int v : path) done[v] = true;
         for (const unsigned int v : path) isolate(v);
@@ -90,17 +124,16 @@ std::vector<unsigned int> CsgOverlapGraph::component(std::vector<bool>& done) {
   while (first < size() && done[first]) ++first;
   if (first == size()) return {};
 
-  std::vector<unsigned int> found;
-  std::deque<unsigned int> queue = {first};
-  while (!queue.empty()) {
-    const unsigned int u = queue.front();
-    queue.pop_front();
-    // A vertex reached along several edges is queued more than once; only the first counts.
-    if (done[u]) continue;
-    done[u] = true;
-    found.push_back(u);
-    for (const auto& entry : entries_[u]) {
-      if (!done[entry.first]) queue.push_back(entry.first);
+  // Vertices are flagged as they are queued, so each is queued once; found is the queue.
+  std::vector<unsigned int> found = {first};
+  done[first] = true;
+  for (std::size_t next = 0; next < found.size(); ++next) {
+    const unsigned int u = found[next];
+    for (unsigned int w = nextNeighbour(u, 0); w < size_; w = nextNeighbour(u, w + 1)) {
+      if (!done[w]) {
+        done[w] = true;
+        found.push_back(w);
+      }
     }
   }
   for (const unsigned int v : found) isolate(v);
@@ -108,26 +141,154 @@ std::vector<unsigned int> CsgOverlapGraph::component(std::vector<bool>& done) {
 }
 
 std::string CsgOverlapGraph::matrixText() const {
-  std::string text;
-  for (unsigned int j = 0; j < size(); ++j) {
-    if (j > 0) text += '\n';
-    for (unsigned int k = 0; k < size(); ++k) text += k != j && edge(k, j) ? 'X' : '.';
+  if (size_ == 0) return std::string();
+  // Lines of size_ characters and a line break between them; the graph is symmetric, so
+  // line j marks the neighbours of j.
+  const std::size_t line = std::size_t{size_} + 1;
+  std::string text(line * size_ - 1, '.');
+  for (unsigned int j = 0; j < size_; ++j) {
+    if (j > 0) text[j * line - 1] = '\n';
+    const std::uint64_t* bits = row(j);
+    for (std::size_t word = 0; word < words_; ++word) {
+      for (std::uint64_t rest = bits[word]; rest != 0; rest &= rest - 1) {
+        text[j * line + word * 64 + static_cast<std::size_t>(__builtin_ctzll(rest))] = 'X';
+      }
+    }
   }
   return text;
 }
 
-void buildOverlapGraph(CsgProduct& product) {
-  const std::vector<CsgProductItem>& items = product.items;
-  const auto n = static_cast<unsigned int>(items.size());
-  product.graph = CsgOverlapGraph(n);
-  for (unsigned int i = 0; i < n; ++i) {
-    for (unsigned int j = i + 1; j < n; ++j) {
-      // The cheap box test first; pairs the exact tests cannot decide count as overlapping.
-      if (items[i].bounds.intersects(items[j].bounds) &&
-          primitivesOverlap(*items[i].primitive, *items[j].primitive, 1) != 0) {
-        product.graph.setEdge(i, j, true);
+// Builds graphs from primitives prepared once each, and remembers the answers for pairs with a
+// mesh, whose tests walk the mesh's faces.
+class CsgOverlapGraphBuilder {
+ public:
+  void build(CsgProduct& product) {
+    const std::vector<CsgProductItem>& items = product.items;
+    const auto n = static_cast<unsigned int>(items.size());
+    product.graph = CsgOverlapGraph(n);
+
+    // The boxes that can intersect anything, sorted by their low x: a box that is undefined
+    // or has no x extent to compare intersects nothing.
+    std::vector<Candidate> sorted;
+    sorted.reserve(n);
+    for (unsigned int i = 0; i < n; ++i) {
+      const BoundingBox& box = items[i].bounds;
+      if (box.defined && !std::isnan(box.min.x) && !std::isnan(box.max.x)) {
+        const std::size_t primitive = prepare(*items[i].primitive);
+        const CsgOverlapPrimitive& prepared = primitives_[primitive];
+        sorted.push_back({box, i, primitive, prepared.mesh != nullptr, prepared.roundSphere,
+                          prepared.uprightCylinder});
       }
     }
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Candidate& a, const Candidate& b) { return a.box.min.x < b.box.min.x; });
+    // Sweep along x: the boxes that start before one ends are the only ones that can meet it.
+    for (std::size_t a = 0; a < sorted.size(); ++a) {
+      const Candidate& first = sorted[a];
+      for (std::size_t b = a + 1; b < sorted.size(); ++b) {
+        const Candidate& second = sorted[b];
+        if (second.box.min.x > first.box.max.x) break;
+        if (!boxesMeet(first.box, second.box)) continue;
+        // The exact tests take the pair in item order, as the mesh rules depend on it.
+        const bool inOrder = first.item < second.item;
+        const Candidate& low = inOrder ? first : second;
+        const Candidate& high = inOrder ? second : first;
+        if (!mayTest(low, high) || overlap(low.primitive, high.primitive) != 0) {
+          // Each pair comes once: the row of the lower item takes the edge here, the row of
+          // the higher one when the graph is mirrored.
+          CsgOverlapGraph& graph = product.graph;
+          graph.row(low.item)[high.item / 64] |= std::uint64_t{1} << (high.item % 64);
+          ++graph.degrees_[low.item];
+          ++graph.degrees_[high.item];
+        }
+      }
+    }
+    mirror(product.graph);
+  }
+
+ private:
+  // Copies every edge (i, j) with i < j to (j, i), 64 by 64 vertices at a time: a block of
+  // rows above the diagonal is read while the 64 rows it writes below stay in the cache, where
+  // copying edge by edge would touch a new row for each.
+  static void mirror(CsgOverlapGraph& graph) {
+    const unsigned int n = graph.size_;
+    for (std::size_t blockRow = 0; blockRow < graph.words_; ++blockRow) {
+      for (std::size_t blockColumn = blockRow; blockColumn < graph.words_; ++blockColumn) {
+        for (unsigned int r = 0; r < 64; ++r) {
+          const std::size_t i = blockRow * 64 + r;
+          if (i >= n) break;
+          // In the diagonal block, only the bits above it come from the building; the ones
+          // below, mirrored already, are left alone.
+          std::uint64_t bits = graph.row(static_cast<unsigned int>(i))[blockColumn];
+          if (blockColumn == blockRow) bits &= r == 63 ? 0 : ~std::uint64_t{0} << (r + 1);
+          for (; bits != 0; bits &= bits - 1) {
+            const std::size_t j =
+                blockColumn * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+            graph.row(static_cast<unsigned int>(j))[blockRow] |= std::uint64_t{1} << r;
+          }
+        }
+      }
+    }
+  }
+
+  struct Candidate {
+    BoundingBox box;
+    unsigned int item;
+    std::size_t primitive;
+    bool mesh;
+    bool roundSphere;
+    bool uprightCylinder;
+  };
+
+  // BoundingBox::intersects for two defined boxes, here where the sweep can inline it.
+  static bool boxesMeet(const BoundingBox& a, const BoundingBox& b) {
+    return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y && a.max.y >= b.min.y &&
+           a.min.z <= b.max.z && a.max.z >= b.min.z;
+  }
+
+  // Whether an exact test can apply to the pair; primitivesOverlap gives any other pair the
+  // fallback, here 1, which most pairs of a large model get.
+  static bool mayTest(const Candidate& a, const Candidate& b) {
+    return a.mesh || b.mesh || (a.roundSphere && b.roundSphere) ||
+           (a.uprightCylinder && b.uprightCylinder);
+  }
+
+  std::size_t prepare(const VekShape& shape) {
+    const auto [found, added] = indices_.emplace(&shape, primitives_.size());
+    if (added) primitives_.emplace_back(shape);
+    return found->second;
+  }
+
+  int overlap(std::size_t a, std::size_t b) {
+    const CsgOverlapPrimitive& first = primitives_[a];
+    const CsgOverlapPrimitive& second = primitives_[b];
+    if (first.mesh == nullptr && second.mesh == nullptr) {
+      return primitivesOverlap(first, second, 1);
+    }
+    const auto [found, added] = meshPairs_.emplace(std::make_pair(a, b), 0);
+    if (added) found->second = primitivesOverlap(first, second, 1);
+    return found->second;
+  }
+
+  struct PairHash {
+    std::size_t operator()(const std::pair<std::size_t, std::size_t>& pair) const {
+      return std::hash<std::size_t>()(pair.first * 0x9E3779B97F4A7C15ull ^ pair.second);
+    }
+  };
+
+  std::unordered_map<const VekShape*, std::size_t> indices_;
+  std::vector<CsgOverlapPrimitive> primitives_;
+  std::unordered_map<std::pair<std::size_t, std::size_t>, int, PairHash> meshPairs_;
+};
+
+void buildOverlapGraph(CsgProduct& product) {
+  CsgOverlapGraphBuilder().build(product);
+}
+
+void buildOverlapGraphs(CsgProducts& products) {
+  CsgOverlapGraphBuilder builder;
+  for (CsgProduct& product : products) {
+    if (!product.items.empty()) builder.build(product);
   }
 }
 
@@ -182,6 +343,7 @@ void writeOverlapLaTeX(const CsgProducts& products, std::ostream& out) {
 
 std::string overlapMatrixText(const CsgProducts& products) {
   std::string text;
+  text.reserve(static_cast<std::size_t>(overlapGraphCells(products)) + 2 * products.size());
   for (std::size_t p = 0; p < products.size(); ++p) {
     if (p > 0) text += "\n\n";
     text += products[p].graph.matrixText();

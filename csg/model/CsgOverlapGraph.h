@@ -2,24 +2,33 @@
 #ifndef TARNEL_CSG_MODEL_CSGOVERLAPGRAPH_H
 #define TARNEL_CSG_MODEL_CSGOVERLAPGRAPH_H
 
+#include <cstddef>
+#include <cstdint>
 #include <iosfwd>
-#include <map>
 #include <string>
 #include <vector>
 
 struct CsgProduct;
 class CsgProducts;
 
-// Symmetric sparse boolean matrix over the items of one product (vertex i is item i): an
-// edge links two items whose primitives may overlap. Only entries that differ from the
-// default (false) are stored, always as the pair (i, j) and (j, i), so a vertex's entries
-// are its neighbours in increasing index order and their number is its degree.
+// Largest sum over the products of items squared for which the overlap graphs are built: a
+// graph takes one bit per pair of its items, so this bounds their memory (16 MiB) and the text
+// of their matrices, and the work of building them. Products within the item bound of the
+// normal form can go far beyond it: one product of 200000 items would need 5 GB.
+inline constexpr double csgMaxOverlapGraphCells = 134217728.0;
+
+// The sum over the products of items squared, the cells their graphs take.
+double overlapGraphCells(const CsgProducts& products);
+
+// Symmetric boolean matrix over the items of one product (vertex i is item i): an edge links
+// two items whose primitives may overlap. A bit per pair, set at (i, j) and (j, i) together,
+// and the degree of every vertex; a vertex's neighbours are walked in increasing index order.
 class CsgOverlapGraph {
  public:
   // n vertices, no edges.
   explicit CsgOverlapGraph(unsigned int n = 0);
 
-  unsigned int size() const { return static_cast<unsigned int>(entries_.size()); }
+  unsigned int size() const { return size_; }
 
   // The stored value, false when there is none (also for vertices beyond the graph).
   bool edge(unsigned int i, unsigned int j) const;
@@ -51,12 +60,28 @@ class CsgOverlapGraph {
   std::string matrixText() const;
 
  private:
-  std::vector<std::map<unsigned int, bool>> entries_;
+  // Builds graphs a half at a time, then mirrors them block by block (CsgOverlapGraph.cpp).
+  friend class CsgOverlapGraphBuilder;
+
+  // The first neighbour of v at index from or above; size() when there is none.
+  unsigned int nextNeighbour(unsigned int v, unsigned int from) const;
+  const std::uint64_t* row(unsigned int v) const { return bits_.data() + v * words_; }
+  std::uint64_t* row(unsigned int v) { return bits_.data() + v * words_; }
+
+  unsigned int size_ = 0;
+  // 64-bit words per row.
+  std::size_t words_ = 0;
+  std::vector<std::uint64_t> bits_;
+  std::vector<unsigned int> degrees_;
 };
 
 // Replaces the product's graph by one over its items, linking two items when their bounds
 // intersect and primitivesOverlap (with fallback 1) does not rule the pair out.
 void buildOverlapGraph(CsgProduct& product);
+// The same for every product with items. Pairs whose boxes are apart are found by sorting the
+// boxes, not by testing every pair, and the exact tests prepare each primitive once, so
+// products sharing primitives share that work.
+void buildOverlapGraphs(CsgProducts& products);
 
 // One dot graph "G" per product with items, in which only subtracted items keep their
 // edges; each vertex line lists the names of its later neighbours.

@@ -5,7 +5,6 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
-#include <optional>
 #include <unordered_map>
 
 #include "toolkit/math/BoundingBox.h"
@@ -30,42 +29,17 @@ bool keepsUpright(const MatrixDecomposition& d) {
   return d.noRotation(kTolerance) && d.noShear(kTolerance) && d.noPerspective(kTolerance);
 }
 
-// Nothing when a transformation is not a similarity; touching spheres do not overlap.
-std::optional<int> spheresOverlap(const GlutSphere& a, const GlutSphere& b) {
-  const MatrixDecomposition da = a.transformation().decompose();
-  const MatrixDecomposition db = b.transformation().decompose();
-  if (!keepsSpheres(da) || !keepsSpheres(db)) return std::nullopt;
-  // A mirroring transformation decomposes into negative scales; the sphere keeps its size.
-  const double radii = std::fabs(a.radius() * da.scaleX) + std::fabs(b.radius() * db.scaleX);
-  const Vector centreA = a.transformation() * VectorZero;
-  const Vector centreB = b.transformation() * VectorZero;
-  return dist2(centreA, centreB) < radii * radii ? 1 : 0;
+// Touching spheres do not overlap.
+int spheresOverlap(const CsgOverlapPrimitive& a, const CsgOverlapPrimitive& b) {
+  const double radii = a.radius + b.radius;
+  return dist2(a.centre, b.centre) < radii * radii ? 1 : 0;
 }
 
-// Nothing when a cylinder is turned or sheared. Cylinders whose z ranges touch count as
-// overlapping when their circles do.
-std::optional<int> cylindersOverlap(const GlutCylinder& a, const GlutCylinder& b) {
-  const MatrixDecomposition da = a.transformation().decompose();
-  const MatrixDecomposition db = b.transformation().decompose();
-  if (!keepsUpright(da) || !keepsUpright(db)) return std::nullopt;
-
-  const Vector baseA = a.transformation() * VectorZero;
-  const Vector baseB = b.transformation() * VectorZero;
-  const Vector topA = a.transformation() * Vector(0.0, 0.0, a.height());
-  const Vector topB = b.transformation() * Vector(0.0, 0.0, b.height());
-  if (std::max(baseA.z, topA.z) < std::min(baseB.z, topB.z) ||
-      std::max(baseB.z, topB.z) < std::min(baseA.z, topA.z)) {
-    return 0;
-  }
-
-  // Scaled unequally in x and y the cross-section is an ellipse; the circle of its larger
-  // half-axis encloses it, so no overlapping pair is ruled out.
-  const double radiusA =
-      std::fabs(a.radius()) * std::max(std::fabs(da.scaleX), std::fabs(da.scaleY));
-  const double radiusB =
-      std::fabs(b.radius()) * std::max(std::fabs(db.scaleX), std::fabs(db.scaleY));
-  const double radii = radiusA + radiusB;
-  const Vector offset(baseA.x - baseB.x, baseA.y - baseB.y, 0.0);
+// Cylinders whose z ranges touch count as overlapping when their circles do.
+int cylindersOverlap(const CsgOverlapPrimitive& a, const CsgOverlapPrimitive& b) {
+  if (a.zMax < b.zMin || b.zMax < a.zMin) return 0;
+  const double radii = a.radius + b.radius;
+  const Vector offset(a.centre.x - b.centre.x, a.centre.y - b.centre.y, 0.0);
   return offset.norm() < radii * radii ? 1 : 0;
 }
 
@@ -132,28 +106,47 @@ int meshAgainstBox(const Mesh& mesh, const VekShape& other) {
 
 }  // namespace
 
-int primitivesOverlap(const VekShape& a, const VekShape& b, int fallback) {
-  const auto* sphereA = dynamic_cast<const GlutSphere*>(&a);
-  const auto* sphereB = dynamic_cast<const GlutSphere*>(&b);
-  if (sphereA != nullptr && sphereB != nullptr) {
-    if (const std::optional<int> result = spheresOverlap(*sphereA, *sphereB)) return *result;
-  }
-
-  const auto* cylinderA = dynamic_cast<const GlutCylinder*>(&a);
-  const auto* cylinderB = dynamic_cast<const GlutCylinder*>(&b);
-  if (cylinderA != nullptr && cylinderB != nullptr) {
-    if (const std::optional<int> result = cylindersOverlap(*cylinderA, *cylinderB)) {
-      return *result;
+CsgOverlapPrimitive::CsgOverlapPrimitive(const VekShape& primitive)
+    : shape(&primitive), mesh(dynamic_cast<const Mesh*>(&primitive)) {
+  const Matrix& place = primitive.transformation();
+  if (const auto* sphere = dynamic_cast<const GlutSphere*>(&primitive)) {
+    const MatrixDecomposition d = place.decompose();
+    if (keepsSpheres(d)) {
+      roundSphere = true;
+      // A mirroring transformation decomposes into negative scales; the sphere keeps its size.
+      radius = std::fabs(sphere->radius() * d.scaleX);
+      centre = place * VectorZero;
+    }
+  } else if (const auto* cylinder = dynamic_cast<const GlutCylinder*>(&primitive)) {
+    const MatrixDecomposition d = place.decompose();
+    if (keepsUpright(d)) {
+      uprightCylinder = true;
+      centre = place * VectorZero;
+      const Vector top = place * Vector(0.0, 0.0, cylinder->height());
+      zMin = std::min(centre.z, top.z);
+      zMax = std::max(centre.z, top.z);
+      // Scaled unequally in x and y the cross-section is an ellipse; the circle of its larger
+      // half-axis encloses it, so no overlapping pair is ruled out.
+      radius = std::fabs(cylinder->radius()) * std::max(std::fabs(d.scaleX), std::fabs(d.scaleY));
     }
   }
+}
 
-  const auto* meshA = dynamic_cast<const Mesh*>(&a);
-  const auto* meshB = dynamic_cast<const Mesh*>(&b);
-  if (meshA != nullptr && meshB != nullptr && a.transformation() == b.transformation()) {
-    return piecesOverlap(*meshA, *meshB);
+int primitivesOverlap(const VekShape& a, const VekShape& b, int fallback) {
+  return primitivesOverlap(CsgOverlapPrimitive(a), CsgOverlapPrimitive(b), fallback);
+}
+
+int primitivesOverlap(const CsgOverlapPrimitive& a, const CsgOverlapPrimitive& b, int fallback) {
+  // A sphere or cylinder whose transformation defeats its test falls through to the fallback,
+  // since neither is a mesh.
+  if (a.roundSphere && b.roundSphere) return spheresOverlap(a, b);
+  if (a.uprightCylinder && b.uprightCylinder) return cylindersOverlap(a, b);
+  if (a.mesh != nullptr && b.mesh != nullptr &&
+      a.shape->transformation() == b.shape->transformation()) {
+    return piecesOverlap(*a.mesh, *b.mesh);
   }
-  if (meshA != nullptr) return meshAgainstBox(*meshA, b);
-  if (meshB != nullptr) return meshAgainstBox(*meshB, a);
+  if (a.mesh != nullptr) return meshAgainstBox(*a.mesh, *b.shape);
+  if (b.mesh != nullptr) return meshAgainstBox(*b.mesh, *a.shape);
   return fallback;
 }
 

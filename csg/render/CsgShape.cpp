@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <cassert>
+#include <iostream>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -41,6 +42,12 @@ bool CsgShape::select(int index) {
     return false;
   }
   normal->simplify();
+  if (overlapGraphCells(*normal) > csgMaxOverlapGraphCells) {
+    std::cerr << "CSG normal form too large for its overlap graphs: more than "
+              << static_cast<long long>(csgMaxOverlapGraphCells) << " item pairs in its products."
+              << std::endl;
+    return false;
+  }
   current_ = root;
   products_ = std::move(*normal);
   buildGraphs();
@@ -49,11 +56,7 @@ bool CsgShape::select(int index) {
 }
 
 void CsgShape::buildGraphs() {
-  for (CsgProduct& product : products_) {
-    if (!product.items.empty()) {
-      buildOverlapGraph(product);
-    }
-  }
+  buildOverlapGraphs(products_);
 }
 
 const CsgProduct& CsgShape::product(int index) const {

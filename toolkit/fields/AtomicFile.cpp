@@ -12,20 +12,33 @@
 
 namespace {
 
-// The file a write to path should replace: the target of a symbolic link, else path itself.
-std::string replacedFile(const std::string& path) {
-  char* real = realpath(path.c_str(), nullptr);
-  if (real == nullptr) return path;
-  std::string result(real);
-  std::free(real);
-  return result;
-}
+// The longest chain of symbolic links followed, as the kernel's own limit for a path.
+constexpr int kMaxLinks = 40;
 
 // The folder that holds path ("." for a bare file name).
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a write to path should replace: the end of the chain of symbolic links that starts
+// at path (path itself when it is no link), whether or not that file exists; a link's relative
+// target is taken from the link's own folder. Empty when the chain is longer than kMaxLinks,
+// which a loop of links is, or a link cannot be read.
+std::string replacedFile(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0; hop <= kMaxLinks; ++hop) {
+    struct stat status {};
+    if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return current;
+    std::vector<char> target(static_cast<std::size_t>(status.st_size) + 2);
+    const ssize_t length = readlink(current.c_str(), target.data(), target.size());
+    // A link that grew between lstat and readlink is not trusted.
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return std::string();
+    const std::string next(target.data(), static_cast<std::size_t>(length));
+    current = next[0] == '/' ? next : folderOf(current) + "/" + next;
+  }
+  return std::string();
 }
 
 // The permission bits a new file gets: those of the file it replaces, else 0666 less the umask.
@@ -56,6 +69,7 @@ bool writeAll(int fd, const std::string& contents) {
 
 bool writeFileAtomically(const std::string& path, const std::string& contents) {
   const std::string target = replacedFile(path);
+  if (target.empty()) return false;
   std::vector<char> temporary(target.begin(), target.end());
   const char suffix[] = ".XXXXXX";
   temporary.insert(temporary.end(), suffix, suffix + sizeof suffix);

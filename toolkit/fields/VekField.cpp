@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "toolkit/data/StringHelpers.h"
+#include "toolkit/fields/QuotedText.h"
 #include "toolkit/fields/VekRegistry.h"
 
 VekField::VekField(std::string fieldName) : name(std::move(fieldName)) {}
@@ -35,7 +36,12 @@ bool VekField::write(std::ostream& out, const std::string& prefix) const {
   std::string line = prefix.empty() ? name : prefix + "." + name;
   line += ": ";
   if (line.size() < writeColumn) line.append(writeColumn - line.size(), ' ');
-  line += text();
+  const std::string value = text();
+  if (valueNeedsQuotes(value)) {
+    appendQuoted(line, value);
+  } else {
+    line += value;
+  }
   line += '\n';
   writeString(out, line);
   return true;

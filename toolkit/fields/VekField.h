@@ -27,7 +27,9 @@ class VekField {
   virtual bool reset();
   // Whether the variable holds its default; false here.
   virtual bool isDefault() const;
-  // Writes the settings line "prefix.name: " padded to writeColumn, then text(); true.
+  // Writes the settings line "prefix.name: " padded to writeColumn, then text(), in double
+  // quotes with escapes when the line could not give it back otherwise (valueNeedsQuotes);
+  // true.
   virtual bool write(std::ostream& out, const std::string& prefix) const;
   // Stores text() in the key as the value called name; false for an empty name or when the key
   // does not take it.

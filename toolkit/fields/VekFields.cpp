@@ -18,6 +18,7 @@
 #include "toolkit/data/PrintableText.h"
 #include "toolkit/data/StringHelpers.h"
 #include "toolkit/fields/AtomicFile.h"
+#include "toolkit/fields/QuotedText.h"
 #include "toolkit/fields/VekRegistry.h"
 #include "toolkit/math/Matrix.h"
 #include "toolkit/math/Vector.h"
@@ -345,7 +346,7 @@ bool readText(const ReferenceCountPtr<VekField>& root, const std::string& text) 
     }
     const std::size_t start = line.find_first_not_of(" \t", colon + 1);
     setValue(root, line.substr(0, colon),
-             start == std::string::npos ? std::string() : line.substr(start));
+             start == std::string::npos ? std::string() : unquotedValue(line.substr(start)));
   }
   return allUsed;
 }

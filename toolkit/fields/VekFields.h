@@ -155,7 +155,9 @@ bool setValue(const ReferenceCountPtr<VekField>& root, const std::string& path,
 
 // Reads settings lines "path: value". True only if every line was a setting; lines without
 // ":" or with a "#" or "//" before it (blank lines, comments) are skipped and make the result
-// false. Lines naming no field change nothing.
+// false. Lines naming no field change nothing. A value in double quotes that reads as a whole
+// is taken without its quotes and escapes, as write quotes the values a line cannot otherwise
+// hold (line breaks, other control bytes, leading blanks).
 bool readText(const ReferenceCountPtr<VekField>& root, const std::string& text);
 
 // Reads the settings a user gives one by one ("-set"), one "path:value" a line, as readText

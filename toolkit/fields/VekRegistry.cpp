@@ -13,6 +13,7 @@
 
 #include "toolkit/data/StringHelpers.h"
 #include "toolkit/fields/AtomicFile.h"
+#include "toolkit/fields/QuotedText.h"
 #include "toolkit/fields/VekField.h"
 
 // The file format, one key per section:
@@ -73,78 +74,6 @@ bool makeFoldersFor(const std::string& path) {
   struct stat status {};
   const std::string last = path.substr(0, path.rfind('/'));
   return stat(last.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-void appendQuoted(std::string& out, const std::string& text) {
-  out += '"';
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (byte < 0x20 || byte > 0x7E) {
-      out += "\\x";
-      out += hexChar(byte >> 4);
-      out += hexChar(byte);
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
-
-bool isHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// Reads a quoted text starting at line[at] into text and moves at past its closing quote;
-// false for a missing quote or an unknown escape.
-bool readQuoted(const std::string& line, std::size_t& at, std::string& text) {
-  if (at >= line.size() || line[at] != '"') return false;
-  text.clear();
-  for (std::size_t i = at + 1; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '"') {
-      at = i + 1;
-      return true;
-    }
-    if (c != '\\') {
-      text += c;
-      continue;
-    }
-    if (++i == line.size()) return false;
-    switch (line[i]) {
-      case '\\':
-      case '"':
-        text += line[i];
-        break;
-      case 't':
-        text += '\t';
-        break;
-      case 'n':
-        text += '\n';
-        break;
-      case 'r':
-        text += '\r';
-        break;
-      case 'x':
-        if (i + 2 >= line.size() || !isHexDigit(line[i + 1]) || !isHexDigit(line[i + 2])) {
-          return false;
-        }
-        text += static_cast<char>(hexByte(line[i + 1], line[i + 2]));
-        i += 2;
-        break;
-      default:
-        return false;
-    }
-  }
-  return false;
 }
 
 std::size_t skipBlanks(const std::string& line, std::size_t at) {
@@ -337,7 +266,7 @@ bool VekRegistryKey::setValue(const std::string& valueName, const std::string& v
 
 bool VekRegistryKey::queryValue(const std::string& valueName, std::string& value) const {
   const std::string* stored = node_ != nullptr ? node_->findValue(valueName) : nullptr;
-  if (stored == nullptr || stored->size() > maxValueLength) return false;
+  if (stored == nullptr) return false;
   value = *stored;
   return true;
 }

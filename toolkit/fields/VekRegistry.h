@@ -20,9 +20,6 @@ class VekField;
 // A key that failed to open is invalid: every operation on it fails.
 class VekRegistryKey {
  public:
-  // The longest value queryValue hands out, in bytes; longer values read as missing.
-  static constexpr std::size_t maxValueLength = 255;
-
   // Opens the key path for writing, creating it and its folders when missing; values already
   // stored stay unless they are set again. Invalid when a name is refused, a folder cannot be
   // made, or an existing file cannot be read.
@@ -50,8 +47,8 @@ class VekRegistryKey {
   // Stores the value under the name, replacing any value of that name. False unless this key
   // was opened for writing and the name is accepted. Values may hold any bytes.
   bool setValue(const std::string& valueName, const std::string& value);
-  // The value stored under the name; false, value untouched, when there is none or it is longer
-  // than maxValueLength.
+  // The value stored under the name, whatever its length; false, value untouched, when there
+  // is none.
   bool queryValue(const std::string& valueName, std::string& value) const;
 
   // Ends the use of the key; the key is invalid afterwards. A key path opened with create()

@@ -1,6 +1,8 @@
 // Base class of every window: geometry, GLUT operations, event handlers with defaults.
 #include "toolkit/window/GlutWindow.h"
 
+#include <limits>
+
 #include "toolkit/data/StringHelpers.h"
 #include "toolkit/window/GlutMaster.h"
 #include "toolkit/window/WindowCapture.h"
@@ -139,7 +141,9 @@ void GlutWindow::swapBuffers() {
 
 std::string GlutWindow::nextCaptureName(const std::string& suffix) {
   std::string name;
-  stringPrintf(name, "%08d", captureCount_++);
+  stringPrintf(name, "%08d", captureCount_);
+  // A count set to the largest int by the settings starts again at 0 rather than overflowing.
+  captureCount_ = captureCount_ == std::numeric_limits<int>::max() ? 0 : captureCount_ + 1;
   return name + suffix;
 }
 

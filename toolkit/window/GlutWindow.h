@@ -72,8 +72,8 @@ class GlutWindow : public GlutTimer {
   void postRedisplay();
   void swapBuffers();
 
-  // The capture count formatted "%08d" followed by suffix; the count goes up by one.
-  // Captures and a subclass's exports share this numbering.
+  // The capture count formatted "%08d" followed by suffix; the count goes up by one, and
+  // from the largest int it wraps to 0. Captures and a subclass's exports share this numbering.
   std::string nextCaptureName(const std::string& suffix);
   // Each draws the frame again with onDisplay alone (no pre- or post-display step, no
   // swap), then writes one buffer of the current GL viewport to the next capture name

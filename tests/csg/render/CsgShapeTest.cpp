@@ -1,10 +1,13 @@
 // The CSG shape object without drawing: selection, description, settings group and outputs.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "csg/model/CsgOverlapGraph.h"
 #include "csg/render/CsgShape.h"
 
 namespace {
@@ -78,6 +81,33 @@ TEST_F(CsgShapeTest, SelectKeepsTheSelectionWhenTheNormalFormIsTooLarge) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(shape_.select(2));
   EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+  EXPECT_EQ(shape_.current(), shape_.trees[0]);
+  EXPECT_EQ(shape_.productCount(), 1);
+}
+
+// Well within the item bound, one product of n items would take n^2 bits of graph: past the
+// bound on the graphs the selection is refused with a message, keeping the previous one.
+TEST_F(CsgShapeTest, SelectKeepsTheSelectionWhenTheGraphsWouldBeTooLarge) {
+  const int subtracted = static_cast<int>(std::sqrt(csgMaxOverlapGraphCells));
+  std::string text(kModel);
+  for (int i = 0; i < subtracted; ++i) text += "b" + std::to_string(i) + " = box red\n";
+  // A balanced union, as a chain this long would be nested too deeply for the reader.
+  const std::function<std::string(int, int)> unionOf = [&](int from, int to) {
+    if (to - from == 1) return "b" + std::to_string(from);
+    const int middle = (from + to) / 2;
+    return "(" + unionOf(from, middle) + "+" + unionOf(middle, to) + ")";
+  };
+  text += "Tree = (A-" + unionOf(0, subtracted) + ")\n";
+  std::istringstream in(text);
+  std::ostringstream out, err;
+  ASSERT_TRUE(shape_.read(in, out, err)) << err.str();
+  ASSERT_GT(std::pow(subtracted + 1.0, 2.0), csgMaxOverlapGraphCells);
+  ASSERT_TRUE(shape_.select(0));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(shape_.select(2));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "CSG normal form too large for its overlap graphs: more than 134217728 item pairs "
+            "in its products.\n");
   EXPECT_EQ(shape_.current(), shape_.trees[0]);
   EXPECT_EQ(shape_.productCount(), 1);
 }

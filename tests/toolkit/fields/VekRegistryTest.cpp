@@ -83,7 +83,7 @@ TEST(VekRegistryTest, FieldsAddedOrRemovedSinceTheSave) {
   EXPECT_NE(text.find("\"added\"=\"42\""), std::string::npos);
 }
 
-TEST(VekRegistryTest, ValuesOfAnyBytesAndTheLengthLimit) {
+TEST(VekRegistryTest, ValuesOfAnyBytesAndLength) {
   ConfigFolder folder;
   std::string awkward;
   for (int c = 0; c < 256; ++c) awkward += static_cast<char>(c);
@@ -92,7 +92,10 @@ TEST(VekRegistryTest, ValuesOfAnyBytesAndTheLengthLimit) {
                                            std::string(),
                                            std::string(1, '\0'),
                                            "a\nb\r\nc",
-                                           std::string(VekRegistryKey::maxValueLength, 'x'),
+                                           "ends in a carriage return\r",
+                                           std::string(255, 'x'),
+                                           std::string(256, 'x'),
+                                           std::string(5000, 'y') + "\r\n",
                                            "\xff\xfe trailing  "};
   for (const std::string& value : values) {
     std::string text = value;
@@ -105,15 +108,16 @@ TEST(VekRegistryTest, ValuesOfAnyBytesAndTheLengthLimit) {
     EXPECT_EQ(text, value) << "length " << value.size();
   }
 
-  std::string text(VekRegistryKey::maxValueLength + 1, 'y');
+  // A large double writes a text of more than 300 bytes; it comes back bit for bit.
+  double position = 1e300;
   auto* group = new VekFields("tarnel");
   const Ptr root(group);
-  group->addString(text, "text");
+  group->addDouble(position, "x");
+  ASSERT_GT(group->children[0]->text().size(), 255u);
   ASSERT_TRUE(saveRegistry(root, kKey));
-  text = "before";
-  EXPECT_FALSE(root->readRegistry(VekRegistryKey::open(kKey).openKey("tarnel")));
+  position = 0.0;
   ASSERT_TRUE(loadRegistry(root, kKey));
-  EXPECT_EQ(text, "before") << "a value longer than 255 bytes leaves its field alone";
+  EXPECT_EQ(position, 1e300);
 }
 
 TEST(VekRegistryTest, NamesThatCouldLeaveTheFolderAreRefused) {

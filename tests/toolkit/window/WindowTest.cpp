@@ -3,6 +3,8 @@
 #include <GL/glut.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "toolkit/window/GlutMaster.h"
 #include "toolkit/window/GlutMenu.h"
 #include "toolkit/window/GlutTimer.h"
@@ -45,6 +47,18 @@ TEST(GlutWindowTest, OperationsWithoutGlutWindowDoNothing) {
   w.close();
   EXPECT_FALSE(w.isFullScreen());
   EXPECT_FALSE(GlutMaster::pending());
+}
+
+// The count is a setting, so any int can reach it; at the largest one it wraps to 0.
+TEST(GlutWindowTest, CaptureNamesCountOnAndWrapAtTheLargestInt) {
+  GlutWindow w("title", 320, 200, 5, 6, GLUT_RGBA | GLUT_DOUBLE);
+  w.captureCount() = -2;
+  EXPECT_EQ(w.nextCaptureName(".ppm"), "-0000002.ppm");
+  w.captureCount() = std::numeric_limits<int>::max() - 1;
+  EXPECT_EQ(w.nextCaptureName(".ppm"), "2147483646.ppm");
+  EXPECT_EQ(w.nextCaptureName(".dot"), "2147483647.dot");
+  EXPECT_EQ(w.captureCount(), 0);
+  EXPECT_EQ(w.nextCaptureName(".tex"), "00000000.tex");
 }
 
 TEST(GlutMasterTest, NullWindowsAndNoWindowsDoNothing) {
