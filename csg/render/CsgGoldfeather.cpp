@@ -11,8 +11,11 @@
 //              these dominate the cost.
 // Then one depth-only draw of the single-primitive products and the shading pass.
 //
+// The shading pass colours fragments at exactly the result's depth, so it relies on every
+// merge giving back the saved depth bit for bit (see CsgZBufferStore).
+//
 // Leaves the result's depth and shading and a cleared stencil buffer; all other state is
-// restored, except the pixel pack alignment, which a memory-mode save sets to 4.
+// restored.
 #include <GL/gl.h>
 
 #include "csg/render/CsgRender.h"

@@ -19,8 +19,9 @@
 // Then the single-primitive products are drawn shaded, depth-tested against the result.
 //
 // Leaves the result's depth and shading; the stencil buffer holds what the last passes left.
-// All other state is restored, except the pixel pack alignment (1 after counting or a
-// stencil save, 4 after a memory-mode depth save).
+// All other state is restored. Phase 2 shades by depth test GL_LESS against the restored
+// depth of earlier products, so it needs no bit-exact round trip; the stencil copies it
+// keeps are exact, being integers.
 #include <GL/gl.h>
 
 #include <algorithm>

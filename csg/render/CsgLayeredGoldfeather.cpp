@@ -12,8 +12,11 @@
 // Then one depth-only draw of the single-primitive products and the shading pass. The cost
 // follows the depth complexity rather than the number of primitives.
 //
+// The shading pass colours fragments at exactly the result's depth, so it relies on every
+// merge giving back the saved depth bit for bit (see CsgZBufferStore).
+//
 // Leaves the result's depth and shading and a cleared stencil buffer; all other state is
-// restored, except the pixel pack alignment (1 after counting, 4 after a memory-mode save).
+// restored.
 #include <GL/gl.h>
 
 #include "csg/render/CsgRender.h"

@@ -15,8 +15,9 @@
 // subtracted primitives and a stencil read per product or overlap component).
 //
 // Leaves the CSG result in the depth buffer, its shading in the colour buffer and the
-// stencil buffer holding the last pass's marks; all other state is restored but the pixel
-// pack alignment, which the depth store and the depth-complexity read set.
+// stencil buffer holding the last pass's marks; all other state is restored. The shading
+// pass colours fragments at exactly the result's depth, so it relies on every merge giving
+// back the saved depth bit for bit (see CsgZBufferStore).
 #include <GL/gl.h>
 
 #include <cassert>

@@ -66,11 +66,14 @@ void runRenderPasses(CsgRenderPasses passes, const CsgProducts& products, const 
   statistics.drawTime.active = true;
   {
     const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT |
-                               GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_STENCIL_BUFFER_BIT);
-    CsgZBufferStore store(options.zBufferCopy);
+                               GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_STENCIL_BUFFER_BIT |
+                               GL_CURRENT_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    CsgZBufferStore store(storeCopies(options));
     if (viewportHasPixels()) {
       passes(products, options, statistics, store);
     }
+    glPopClientAttrib();
   }
   glFinish();
   statistics.drawTime.value += stopwatch.ticks();

@@ -26,9 +26,10 @@ using CsgRenderPasses = void (*)(const CsgProducts& products, const CsgOptions& 
                                  CsgStatistics& statistics, CsgZBufferStore& store);
 
 // The frame of a renderer's call: pushes the attribute groups the renderers change (colour,
-// enables, viewport, depth, polygon, stencil), makes the depth store (which halves the
-// viewport in copy mode), runs the passes unless the viewport is left without pixels, pops,
-// waits for GL to finish and adds the elapsed milliseconds to drawTime (marked active).
+// enables, viewport, depth, polygon, stencil, current colour and raster position) and the
+// pixel store modes, makes the depth store (in copy mode only where storeCopies allows it;
+// a copying store halves the viewport), runs the passes unless the viewport is left without pixels,
+// pops, waits for GL to finish and adds the elapsed milliseconds to drawTime (marked active).
 void runRenderPasses(CsgRenderPasses passes, const CsgProducts& products, const CsgOptions& options,
                      CsgStatistics& statistics);
 

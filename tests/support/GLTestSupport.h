@@ -9,6 +9,10 @@ namespace gltest {
 
 // Size of the harness window; tests set smaller viewports inside it as they need.
 constexpr int kWindowSize = 256;
+// Width and height of the window this test program's harness opened: kWindowSize unless the
+// program asked for another size (tarnel_test's WINDOW), as tests that must draw across
+// more than 256 pixels do.
+int windowSize();
 
 // The GLUT window the harness opened before any test ran.
 int window();

@@ -7,6 +7,7 @@
 #include "csg/model/CsgStatistics.h"
 #include "csg/render/CsgOptions.h"
 #include "csg/render/CsgRender.h"
+#include "csg/render/CsgZBufferStore.h"
 
 namespace csgfixtures {
 
@@ -89,6 +90,20 @@ inline const Case kCases[] = {
     {"ScsPermutationSampledCopy", renderSCS, true, false, true},
     {"ScsPermutation", renderSCS, false, false, false},
     {"ScsPermutationCopy", renderSCS, true, false, false},
+};
+
+// Sets whether the renderers may copy depth for the scope (setDepthCopyExact), and puts
+// back what was set. Tests of the copy path itself trust it, whatever this context's copies
+// are worth, and allow for them.
+class CopyTrust {
+ public:
+  explicit CopyTrust(bool exact) : before_(depthCopyExact()) { setDepthCopyExact(exact); }
+  ~CopyTrust() { setDepthCopyExact(before_); }
+  CopyTrust(const CopyTrust&) = delete;
+  CopyTrust& operator=(const CopyTrust&) = delete;
+
+ private:
+  bool before_;
 };
 
 }  // namespace csgfixtures

@@ -13,6 +13,7 @@
 
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgStencil.h"
+#include "tests/csg/render/CsgFixtures.h"
 #include "tests/csg/render/CsgTestView.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
@@ -111,6 +112,9 @@ class CsgGoldfeatherFamilyGLTest
 
   CsgOptions options_;
   CsgStatistics statistics_;
+
+  // Copy mode copies for real: these tests allow for inexact copies.
+  const csgfixtures::CopyTrust trust_{true};
 };
 
 TEST_P(CsgGoldfeatherFamilyGLTest, SubtractingAShapeOutsideLeavesTheShape) {

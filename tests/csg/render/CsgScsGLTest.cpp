@@ -16,6 +16,7 @@
 #include "csg/render/CsgSequence.h"
 #include "csg/render/CsgShape.h"
 #include "tests/csg/render/CsgDepthExpect.h"
+#include "tests/csg/render/CsgFixtures.h"
 #include "tests/csg/render/CsgReference.h"
 #include "tests/csg/render/CsgTestView.h"
 #include "tests/support/GLTestSupport.h"
@@ -105,6 +106,9 @@ class CsgScsGLTest : public ::testing::Test {
 
   CsgOptions options_;
   CsgStatistics statistics_;
+
+  // Copy mode copies for real: these tests allow for inexact copies.
+  const csgfixtures::CopyTrust trust_{true};
 };
 
 // A slab with a box drilled right through it (B1) and a pocket whose floor lies inside it

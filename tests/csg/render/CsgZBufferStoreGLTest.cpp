@@ -9,6 +9,7 @@
 #include "csg/render/CsgZBufferStore.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
+#include "toolkit/framebuffer/DepthCopyCheck.h"
 #include "toolkit/framebuffer/FillViewport.h"
 
 namespace {
@@ -132,7 +133,6 @@ TEST_P(CsgZBufferStoreGLTest, MergeKeepsTheNearerDepth) {
   EXPECT_TRUE(pixelexpect::depthMatches(imageDepth(), expected, imageWidth(), kSize, tolerance()));
   expectRestoreState(GL_LESS);
   expectColourUntouched();
-  EXPECT_EQ(store.empty(), copyMode());
 }
 
 TEST_P(CsgZBufferStoreGLTest, ReplaceBringsBackTheSavedDepth) {
@@ -261,7 +261,6 @@ TEST_F(CsgZBufferStoreModeGLTest, MemoryRestoreBeforeSaveChangesOnlyItsState) {
     store.restore(merge);
 
     expectRestoreState(merge ? GL_LESS : GL_ALWAYS);
-    EXPECT_TRUE(store.empty());
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     EXPECT_EQ(integer(GL_STENCIL_FUNC), GL_NEVER);
     EXPECT_EQ(integer(GL_STENCIL_FAIL), GL_INCR);
@@ -280,19 +279,33 @@ TEST_F(CsgZBufferStoreModeGLTest, MemoryRestoreBeforeSaveChangesOnlyItsState) {
   }
 }
 
-// Memory mode reads the viewport current at each save into one buffer, kept until the
-// store goes; copy mode never fills it.
-TEST_F(CsgZBufferStoreModeGLTest, EmptyUntilTheFirstMemorySave) {
-  CsgZBufferStore memory(false);
-  EXPECT_TRUE(memory.empty());
-  memory.save();
-  EXPECT_FALSE(memory.empty());
-  EXPECT_EQ(integer(GL_PACK_ALIGNMENT), 4);
+// Memory mode gives back every depth bit for bit, through a replace and a merge alike: a
+// ramp over the whole depth range, saved and put back, passes an equal depth test
+// everywhere when drawn again (the shading passes rely on this).
+TEST_F(CsgZBufferStoreModeGLTest, MemoryRoundTripIsExact) {
+  for (bool merge : {false, true}) {
+    SCOPED_TRACE(merge ? "merge" : "replace");
+    pixelexpect::resetState();
+    glEnable(GL_DEPTH_TEST);
+    CsgZBufferStore store(false);
+    glDepthFunc(GL_ALWAYS);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    drawDepthRamp();
+    store.save();
+    setDepth(0, 0, kSize, kSize, merge ? 1.0 : 0.0);
+    store.restore(merge);
 
-  CsgZBufferStore copy(true);
-  copy.save();
-  copy.restore(true);
-  EXPECT_TRUE(copy.empty());
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_EQUAL);
+    glColor3f(0, 1, 0);
+    drawDepthRamp();
+    const std::vector<unsigned char> rgb = gltest::readRGB(0, 0, kSize, kSize);
+    std::size_t inexact = 0;
+    for (std::size_t i = 0; i < rgb.size(); i += 3)
+      if (rgb[i] != 0 || rgb[i + 1] != 255 || rgb[i + 2] != 0) ++inexact;
+    EXPECT_EQ(inexact, 0u) << "of " << rgb.size() / 3 << " pixels";
+  }
+  pixelexpect::resetState();
 }
 
 }  // namespace
