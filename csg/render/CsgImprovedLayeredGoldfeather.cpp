@@ -8,7 +8,9 @@
 //
 // Passes per product of n items, with kA and kB the depth complexities of its intersected
 // front faces and its subtracted back faces and L = kA + kB layers:
-//   counting: two depth-complexity draws, each reading back the whole stencil buffer;
+//   counting: two depth-complexity draws, each reading back the whole stencil buffer, with
+//             back faces culled whatever options.cullFaces says, so that the counts do
+//             not depend on the order of the products;
 //   phase 1:  per layer, one draw of all intersected or all subtracted primitives, n parity
 //             draws in batches of K bits (each batch one clip quad and one stencil clear),
 //             and one full-viewport quad recording the survivors;
@@ -79,10 +81,10 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
     VekShapes intersected;
     VekShapes subtracted;
     splitProduct(product, intersected, subtracted);
-    // Counting passes, under the culling in force: the caller's for the first product,
-    // what the previous product's last layer left for later ones.
-    const unsigned int kA = maxDepthComplexity(intersected);
-    const unsigned int kB = maxDepthComplexity(subtracted);
+    // Counting passes, with back faces culled as the layers are drawn: every product is
+    // counted alike, whatever culling the caller or an earlier product's passes left.
+    const unsigned int kA = layerCount(intersected);
+    const unsigned int kB = layerCount(subtracted);
     const unsigned int layers = kA + kB;
     const unsigned int counterBits = bitsToCount(std::max(kA, kB));
     // Counter bits: at most 8 (counts saturate at 255), so the shift is defined.

@@ -64,6 +64,10 @@ void runRenderPasses(CsgRenderPasses passes, const CsgProducts& products, const 
                      CsgStatistics& statistics) {
   const VekStopwatch stopwatch;
   statistics.drawTime.active = true;
+  // Put back by hand as well: llvmpipe's attribute pop was seen to leave the colour of the
+  // last primitive drawn inside the scope instead.
+  GLfloat colour[4];
+  glGetFloatv(GL_CURRENT_COLOR, colour);
   {
     const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT |
                                GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_STENCIL_BUFFER_BIT |
@@ -75,6 +79,7 @@ void runRenderPasses(CsgRenderPasses passes, const CsgProducts& products, const 
     }
     glPopClientAttrib();
   }
+  glColor4fv(colour);
   glFinish();
   statistics.drawTime.value += stopwatch.ticks();
 }
@@ -212,6 +217,12 @@ void drawLayer(unsigned int l, unsigned int kA, VekShape& intersected, VekShape&
     glStencilFunc(GL_EQUAL, static_cast<GLint>(l - kA), mask);
     subtracted.draw();
   }
+}
+
+unsigned int layerCount(VekShape& shape) {
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  return maxDepthComplexity(shape);
 }
 
 void splitProduct(const CsgProduct& product, VekShapes& intersected, VekShapes& subtracted) {

@@ -87,6 +87,13 @@ class CsgScissorScope {
 void drawLayer(unsigned int l, unsigned int kA, VekShape& intersected, VekShape& subtracted,
                GLuint mask);
 
+// The number of layers drawLayer finds in the shape: the most faces that one pixel sees
+// with back faces culled, as the layers are drawn, whatever culling the caller had (so
+// the count does not depend on options.cullFaces, nor on what an earlier pass left).
+// A closed shape has as many back faces as front faces over every pixel, so the count
+// holds for the subtracted primitives' back-face layers too. Leaves back faces culled.
+unsigned int layerCount(VekShape& shape);
+
 // Fills the two containers with the primitives of the product's intersected and of its
 // subtracted items, in product order (shared, not copied).
 void splitProduct(const CsgProduct& product, VekShapes& intersected, VekShapes& subtracted);

@@ -27,9 +27,9 @@ constexpr std::array<unsigned char, 3> kBackground = {255, 0, 255};
 // Gives every primitive of the model its own colour (they repeat only past twelve), each
 // channel 0, 128 or 255 so that it survives the trip to bytes exactly.
 inline void paintDistinct(CsgModel& model) {
-  static const double levels[12][3] = {
-      {1, 0, 0},      {0, 1, 0},     {0, 0, 1},      {1, 1, 0},      {0, 1, 1}, {0.502, 0, 0},
-      {0, 0.502, 0},  {0, 0, 0.502}, {1, 0.502, 0},  {0.502, 0, 1},  {0, 0, 0}, {1, 1, 1}};
+  static const double levels[12][3] = {{1, 0, 0},     {0, 1, 0},     {0, 0, 1},     {1, 1, 0},
+                                       {0, 1, 1},     {0.502, 0, 0}, {0, 0.502, 0}, {0, 0, 0.502},
+                                       {1, 0.502, 0}, {0.502, 0, 1}, {0, 0, 0},     {1, 1, 1}};
   for (std::size_t i = 0; i < model.primitives.size(); ++i) {
     const double* c = levels[i % 12];
     model.primitives[i]->setColor(VekColor(c[0], c[1], c[2], 1.0));
@@ -139,8 +139,8 @@ inline ::testing::AssertionResult colourMatches(const std::vector<unsigned char>
     return ::testing::AssertionSuccess() << compared << " covered pixels compared";
   const int w = expected.width;
   auto failure = ::testing::AssertionFailure();
-  failure << unshaded << " covered pixels unshaded, " << wrong << " in another colour, "
-          << compared << " covered pixels compared (at least " << minCovered << " wanted)";
+  failure << unshaded << " covered pixels unshaded, " << wrong << " in another colour, " << compared
+          << " covered pixels compared (at least " << minCovered << " wanted)";
   if (first < size)
     failure << "; first at (" << first % static_cast<std::size_t>(w) << ", "
             << first / static_cast<std::size_t>(w) << ")";

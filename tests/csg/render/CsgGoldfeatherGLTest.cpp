@@ -278,6 +278,41 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, SinglePrimitivesNeedNoSaveMergeOrClear) {
   }
 }
 
+// Two identical products count one front and one back layer each, with culling on or off
+// in the options and in the caller's state: the counts cull back faces as the layers are
+// drawn, so the second product's count does not follow what the first one's passes left.
+// Layered saves before each of the four layers but the first; Improved Layered once, for
+// the second product.
+TEST_F(CsgGoldfeatherStatisticsGLTest, LayeredCountsEveryProductWithBackFacesCulled) {
+  CsgProducts products;
+  for (int i = 0; i < 2; ++i)
+    products.push_back(
+        product({{sphere("A", 0, 0, 0, 1.0), true}, {sphere("B", 0.6, 0, 0, 0.6), false}}));
+  struct Case {
+    Renderer render;
+    unsigned int depthReads;
+  };
+  for (const Case& c :
+       {Case{renderLayeredGoldfeather, 3u}, Case{renderImprovedLayeredGoldfeather, 1u}}) {
+    for (const bool cull : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << (c.depthReads == 3 ? "Layered" : "ImprovedLayered")
+                                        << (cull ? ", culling" : ", no culling"));
+      options_.cullFaces = cull;
+      if (cull)
+        glEnable(GL_CULL_FACE);
+      else
+        glDisable(GL_CULL_FACE);
+      clear();
+      CsgStatistics statistics;
+      c.render(products, options_, statistics);
+      EXPECT_EQ(statistics.frontDepthComplexity.value, 1 + 1);
+      EXPECT_EQ(statistics.backDepthComplexity.value, 1 + 1);
+      EXPECT_EQ(statistics.depthReads.value, c.depthReads);
+    }
+  }
+  glEnable(GL_CULL_FACE);
+}
+
 // Layered: kA + kB layers, two stencil clears and one parity batch each, a save and merge
 // for every layer after the first.
 TEST_F(CsgGoldfeatherStatisticsGLTest, LayeredCountsLayersByDepthComplexity) {

@@ -20,6 +20,7 @@
 #include "tests/csg/render/CsgDepthExpect.h"
 #include "tests/csg/render/CsgFixtures.h"
 #include "tests/csg/render/CsgReference.h"
+#include "tests/support/GLStateSnapshot.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
 #include "toolkit/framebuffer/DepthCopyCheck.h"
@@ -154,6 +155,44 @@ TEST_P(CsgRenderGLTest, ColourMatchesTheReference) {
   const std::vector<unsigned char> rgb = gltest::readRGB(0, 0, width, kColourSize);
   EXPECT_TRUE(csgcolour::colourMatches(rgb, referenceImage(fixture, shape, width, kColourSize),
                                        kJump, kMinCovered));
+}
+
+// Every renderer in every mode (copy mode both copying and going through memory) leaves all
+// GL state as it found it, on a model of several products, so that merges run too. The
+// state differs from the defaults wherever the renderers change it.
+TEST(CsgRenderStateGLTest, EveryRendererLeavesTheStateAsFound) {
+  CsgShape shape;
+  load(shape, kFixtures[0].model);
+  for (const Case& c : kCases) {
+    for (const bool trusted : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << c.name << (trusted ? "" : ", copies untrusted"));
+      const CopyTrust trust(trusted);
+      pixelexpect::resetState();
+      csgdepth::applyView(csgdepth::standardView());
+      gltest::setUnusualState();
+      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+      csgdepth::standardView().modelView.glLoadMatrix();
+      glRasterPos3d(0.3, -0.2, 0.1);
+      glStencilFunc(GL_LEQUAL, 3, 0x3F);
+      glStencilOp(GL_INCR, GL_DECR, GL_INVERT);
+      glStencilMask(0x1F);
+      glScissor(5, 6, 70, 80);
+      glColorMask(GL_TRUE, GL_TRUE, GL_FALSE, GL_TRUE);
+      glCullFace(GL_FRONT_AND_BACK);
+      glCullFace(GL_BACK);
+      glPixelStorei(GL_PACK_ALIGNMENT, 2);
+      const gltest::GLStateSnapshot before = gltest::GLStateSnapshot::takeWide();
+      CsgOptions options;
+      options.zBufferCopy = c.zBufferCopy;
+      options.overlapGraph = c.overlapGraph;
+      options.sampleDepthComplexity = c.sampleDepthComplexity;
+      CsgStatistics statistics;
+      c.render(shape.products(), options, statistics);
+      EXPECT_TRUE(gltest::stateKept(before));
+      gltest::clearUnusualState();
+    }
+  }
+  pixelexpect::resetState();
 }
 
 INSTANTIATE_TEST_SUITE_P(Algorithms, CsgRenderGLTest,

@@ -47,7 +47,7 @@ TEST(DepthCopyCheckGLTest, AgreesWithTheCopiedDepthAndKeepsTheState) {
   pixelexpect::resetState();
   gltest::setUnusualState();
   glViewport(3, 5, 60, 70);
-  const gltest::GLStateSnapshot before = gltest::GLStateSnapshot::take();
+  const gltest::GLStateSnapshot before = gltest::GLStateSnapshot::takeWide();
   EXPECT_EQ(depthCopyIsExact(v), expected);
   EXPECT_TRUE(gltest::stateKept(before));
   gltest::clearUnusualState();
