@@ -65,10 +65,7 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
           drawCandidate(item);
         } else {
           // Candidate pass: only the j-th fragment per pixel (stencil count == j) is written.
-          glEnable(GL_STENCIL_TEST);
-          glStencilOp(GL_INCR, GL_INCR, GL_INCR);
-          glStencilFunc(GL_EQUAL, static_cast<GLint>(j), ~0u);
-          glStencilMask(~0u);
+          passNthFragment(j, ~0u);
           drawCandidate(item);
           // Reset pass: counts back to 0 for the parity bits.
           glClear(GL_STENCIL_BUFFER_BIT);

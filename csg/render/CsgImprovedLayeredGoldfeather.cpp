@@ -42,12 +42,6 @@ namespace {
 
 using StencilCopy = VekFrameBufferStencil<unsigned char, GL_UNSIGNED_BYTE>;
 
-// Stencil bit `bit` as a mask; 0 for bits a 32-bit mask cannot hold, which happens only
-// when the counter bits already fill the stencil buffer and the image is wrong anyway.
-GLuint bitMask(unsigned int bit) {
-  return bit < 32 ? GLuint{1} << bit : 0;
-}
-
 // Bits needed to count to k: 0 for 0, else the position of the highest set bit plus one.
 unsigned int bitsToCount(unsigned int k) {
   unsigned int bits = 0;
@@ -164,17 +158,16 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       glEnable(GL_NORMALIZE);
       glEnable(GL_LIGHTING);
-      glEnable(GL_STENCIL_TEST);
-      glStencilOp(GL_INCR, GL_INCR, GL_INCR);
-      glStencilMask(layerMask);
+      // A result bit beyond the 32 a mask holds (possible only when the counter bits fill
+      // the stencil buffer, and the image is wrong anyway) gives an empty key.
       const GLuint m = bitMask(resultBit);
       if (l < kA) {
         glCullFace(GL_BACK);
-        glStencilFunc(GL_EQUAL, static_cast<GLint>(m | l), layerMask | m);
+        passNthFragment(l, layerMask, m, m);
         intersected.draw();
       } else {
         glCullFace(GL_FRONT);
-        glStencilFunc(GL_EQUAL, static_cast<GLint>(m | (l - kA)), layerMask | m);
+        passNthFragment(l - kA, layerMask, m, m);
         subtracted.draw();
       }
     }

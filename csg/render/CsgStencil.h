@@ -78,6 +78,16 @@ class CsgScissorScope {
   CsgScissorScope& operator=(const CsgScissorScope&) = delete;
 };
 
+// Stencil bit `bit` as a mask; 0 for a bit beyond the 32 a mask holds, which no stencil
+// buffer has either.
+GLuint bitMask(unsigned int bit);
+
+// Fragment-count state: with the stencil test on, every fragment increments the stencil
+// bits of countMask at its pixel, whatever its depth test, and only the one arriving while
+// they hold n, and while the bits of keyMask hold key, passes: the n-th fragment (from 0,
+// in drawing order) of each pixel so marked.
+void passNthFragment(unsigned int n, GLuint countMask, GLuint keyMask = 0, GLuint key = 0);
+
 // Layer pass of the layered renderers: draws layer l of a product whose intersected
 // primitives make kA layers of front faces, followed by the subtracted primitives' layers of
 // back faces. Every fragment increments its pixel's count in the stencil bits of mask, and
@@ -110,12 +120,10 @@ std::size_t stencilHistogram(CsgStencilHistogram& histogram);
 // countDepthComplexity, then the largest count over the viewport (0 when nothing covers it).
 std::uint8_t maxDepthComplexity(VekShape& shape);
 
-// The depth complexity of the items' primitives: culling follows options.cullFaces (and
-// stays so, culling the caller's glCullFace face), and without culling, where both faces
-// count, half the measured count is the estimate of front surfaces.
-unsigned int estimateDepthComplexity(const std::vector<CsgProductItem>& items,
-                                     const CsgOptions& options);
-// The same over the items the indices pick; indices beyond the items are passed over.
+// The depth complexity of the primitives of the items the indices pick (indices beyond the
+// items are passed over): culling follows options.cullFaces (and stays so, culling the
+// caller's glCullFace face), and without culling, where both faces count, half the
+// measured count is the estimate of front surfaces.
 unsigned int estimateDepthComplexity(const std::vector<CsgProductItem>& items,
                                      const std::vector<unsigned int>& indices,
                                      const CsgOptions& options);

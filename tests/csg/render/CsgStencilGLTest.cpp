@@ -53,10 +53,10 @@ TEST_F(CsgStencilGLTest, EstimateHalvesTheCountWithoutCulling) {
                                              CsgProductItem(sphereAt(-1.5, 1.5, 0.2), false)};
   CsgOptions options;
   options.cullFaces = true;
-  EXPECT_EQ(estimateDepthComplexity(items, options), 2u);
+  EXPECT_EQ(estimateDepthComplexity(items, {0, 1, 2}, options), 2u);
   EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));  // left in force
   options.cullFaces = false;
-  EXPECT_EQ(estimateDepthComplexity(items, options), 2u);  // 4 faces, halved
+  EXPECT_EQ(estimateDepthComplexity(items, {0, 1, 2}, options), 2u);  // 4 faces, halved
   EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
 
   // Picked by indices: only the two that do not overlap, and an index past the end.
