@@ -309,3 +309,26 @@ TEST_F(CsgZBufferStoreModeGLTest, MemoryRoundTripIsExact) {
 }
 
 }  // namespace
+
+namespace {
+
+// Copy mode copies only where depth copies are trusted; the first time it is asked for
+// where they are not, the user is told once on standard error.
+TEST(CsgZBufferStoreCopyTrustTest, CopyModeCopiesOnlyWhereTrustedAndSaysSoOnce) {
+  CsgOptions memory, copy;
+  copy.zBufferCopy = true;
+  setDepthCopyExact(true);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(storeCopies(memory));
+  EXPECT_TRUE(storeCopies(copy));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+  setDepthCopyExact(false);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(storeCopies(memory));
+  EXPECT_FALSE(storeCopies(copy));
+  EXPECT_FALSE(storeCopies(copy));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(depthCopyNotice()) + "\n");
+}
+
+}  // namespace
