@@ -17,6 +17,9 @@ int windowSize();
 // The GLUT window the harness opened before any test ran.
 int window();
 
+// The current GL viewport: x, y, width and height.
+std::vector<int> viewportNow();
+
 // Reads the RGB colour buffer of the rectangle as rows bottom-up, 3 bytes a pixel.
 std::vector<unsigned char> readRGB(int x, int y, int width, int height);
 

@@ -39,23 +39,12 @@ const NamedRenderer kRenderers[] = {
     {"LayeredGoldfeather", renderLayeredGoldfeather},
     {"ImprovedLayeredGoldfeather", renderImprovedLayeredGoldfeather}};
 
-// llvmpipe's depth copies move values by up to four 24-bit steps over a save and a
-// restore (see the depth store's tests); memory mode by one and a half.
-constexpr double kCopyTolerance = 4.5 * pixelexpect::kDepthStep;
-
 ReferenceCountPtr<VekShape> sphere(const std::string& name, double x, double y, double z,
                                    double radius) {
   ReferenceCountPtr<VekShape> shape(new GlutSphere(true, radius, 24, 24));
   shape->setName(name);
   shape->setTransformation(matrixTranslate(Vector(x, y, z)));
   return shape;
-}
-
-// A product of the shapes, each intersected (true) or subtracted (false).
-CsgProduct product(const std::vector<std::pair<ReferenceCountPtr<VekShape>, bool>>& items) {
-  CsgProduct result;
-  for (const auto& [shape, intersected] : items) result.items.emplace_back(shape, intersected);
-  return result;
 }
 
 // The depth of the shape's front faces drawn alone into the image part of the window, as
@@ -72,12 +61,6 @@ std::vector<float> depthOfAlone(VekShape& shape, int width) {
   return depth;
 }
 
-std::vector<GLint> viewportNow() {
-  std::vector<GLint> viewport(4);
-  glGetIntegerv(GL_VIEWPORT, viewport.data());
-  return viewport;
-}
-
 // Parameters: the renderer and the depth store's copy mode.
 class CsgGoldfeatherFamilyGLTest
     : public ::testing::TestWithParam<std::tuple<NamedRenderer, bool>> {
@@ -91,9 +74,9 @@ class CsgGoldfeatherFamilyGLTest
   // Renders, and checks the state the renderer must leave: the viewport and the tests as
   // they were, colour and depth writes on.
   void render(const CsgProducts& products) {
-    const std::vector<GLint> viewport = viewportNow();
+    const std::vector<GLint> viewport = gltest::viewportNow();
     std::get<0>(GetParam()).render(products, options_, statistics_);
-    EXPECT_EQ(viewportNow(), viewport);
+    EXPECT_EQ(gltest::viewportNow(), viewport);
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
@@ -107,7 +90,7 @@ class CsgGoldfeatherFamilyGLTest
   int imageWidth() const { return options_.zBufferCopy ? kSize / 2 : kSize; }
   std::vector<float> imageDepth() const { return gltest::readDepth(0, 0, imageWidth(), kSize); }
   double tolerance() const {
-    return options_.zBufferCopy ? kCopyTolerance : pixelexpect::kMemoryTolerance;
+    return options_.zBufferCopy ? csgfixtures::kCopyTolerance : pixelexpect::kMemoryTolerance;
   }
 
   CsgOptions options_;
@@ -122,7 +105,7 @@ TEST_P(CsgGoldfeatherFamilyGLTest, SubtractingAShapeOutsideLeavesTheShape) {
   const ReferenceCountPtr<VekShape> b = sphere("B", 1.5, 1.2, 0, 0.3);
   const std::vector<float> expected = depthOfAlone(*a, imageWidth());
   CsgProducts products;
-  products.push_back(product({{a, true}, {b, false}}));
+  products.push_back(csgfixtures::product({{a, true}, {b, false}}));
   render(products);
   EXPECT_TRUE(pixelexpect::depthMatches(imageDepth(), expected, imageWidth(), kSize, tolerance()));
 }
@@ -132,8 +115,8 @@ TEST_P(CsgGoldfeatherFamilyGLTest, SubtractingAShapeAroundRemovesTheProduct) {
   glClear(GL_COLOR_BUFFER_BIT);
   const std::vector<unsigned char> background = gltest::readRGB(0, 0, kSize, kSize);
   CsgProducts products;
-  products.push_back(
-      product({{sphere("A", 0, 0, 0, 0.8), true}, {sphere("B", 0, 0, 0, 1.5), false}}));
+  products.push_back(csgfixtures::product(
+      {{sphere("A", 0, 0, 0, 0.8), true}, {sphere("B", 0, 0, 0, 1.5), false}}));
   render(products);
   const std::vector<float> far(kSize * kSize, 1.0f);
   EXPECT_TRUE(
@@ -148,7 +131,7 @@ TEST_P(CsgGoldfeatherFamilyGLTest, SubtractingAShapeAroundRemovesTheProduct) {
 TEST_P(CsgGoldfeatherFamilyGLTest, ManyItemsTakeSeveralParityBatches) {
   const ReferenceCountPtr<VekShape> a = sphere("A", 0, 0, 0, 1.0);
   const std::vector<float> expected = depthOfAlone(*a, imageWidth());
-  CsgProduct many = product({{a, true}});
+  CsgProduct many = csgfixtures::product({{a, true}});
   for (int i = 0; i < 9; ++i) {
     const std::string name = "S" + std::to_string(i);
     if (i % 2 == 0) {
@@ -167,9 +150,9 @@ TEST_P(CsgGoldfeatherFamilyGLTest, ManyItemsTakeSeveralParityBatches) {
 // intersection only where both spheres are.
 TEST_P(CsgGoldfeatherFamilyGLTest, SinglePrimitivesAndProductsShowTogether) {
   CsgProducts products;
-  products.push_back(product({{sphere("C", -1.2, 1.2, 0, 0.5), true}}));
-  products.push_back(
-      product({{sphere("A", 0.3, -0.5, 0, 0.8), true}, {sphere("B", 1.1, -0.5, 0, 0.8), true}}));
+  products.push_back(csgfixtures::product({{sphere("C", -1.2, 1.2, 0, 0.5), true}}));
+  products.push_back(csgfixtures::product(
+      {{sphere("A", 0.3, -0.5, 0, 0.8), true}, {sphere("B", 1.1, -0.5, 0, 0.8), true}}));
   products.push_back(CsgProduct());  // no items: skipped
   render(products);
   const std::vector<float> depth = gltest::readDepth(0, 0, kSize, kSize);
@@ -193,9 +176,9 @@ TEST_P(CsgGoldfeatherFamilyGLTest, DegenerateInputsDrawNothing) {
 
   // A viewport without pixels: nothing to draw, read or merge into.
   CsgProducts products;
-  products.push_back(
-      product({{sphere("A", 0, 0, 0, 1.0), true}, {sphere("B", 0.5, 0, 0, 0.5), false}}));
-  products.push_back(product({{sphere("C", 1, 1, 0, 0.5), true}}));
+  products.push_back(csgfixtures::product(
+      {{sphere("A", 0, 0, 0, 1.0), true}, {sphere("B", 0.5, 0, 0, 0.5), false}}));
+  products.push_back(csgfixtures::product({{sphere("C", 1, 1, 0, 0.5), true}}));
   glViewport(0, 0, 0, 0);
   render(products);
   glViewport(0, 0, kSize, kSize);
@@ -229,9 +212,9 @@ class CsgGoldfeatherStatisticsGLTest : public ::testing::Test {
 TEST_F(CsgGoldfeatherStatisticsGLTest, GoldfeatherCountsCandidateLayers) {
   const ReferenceCountPtr<VekShape> d = sphere("D", 0.8, 0.8, 0, 0.6);
   CsgProducts products;
-  products.push_back(
-      product({{sphere("A", -1, -1, 0, 0.8), true}, {sphere("B", -0.5, -1, 0, 0.5), false}}));
-  products.push_back(product(
+  products.push_back(csgfixtures::product(
+      {{sphere("A", -1, -1, 0, 0.8), true}, {sphere("B", -0.5, -1, 0, 0.5), false}}));
+  products.push_back(csgfixtures::product(
       {{sphere("C", 1, 1, 0, 0.8), true}, {d, true}, {sphere("E", 1.2, 1, 0, 0.4), false}}));
   CsgStatistics statistics;
   renderGoldfeather(products, options_, statistics);
@@ -261,8 +244,8 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, GoldfeatherCountsCandidateLayers) {
 
 TEST_F(CsgGoldfeatherStatisticsGLTest, SinglePrimitivesNeedNoSaveMergeOrClear) {
   CsgProducts products;
-  products.push_back(product({{sphere("A", -1, -1, 0, 0.8), true}}));
-  products.push_back(product({{sphere("B", 1, 1, 0, 0.8), true}}));
+  products.push_back(csgfixtures::product({{sphere("A", -1, -1, 0, 0.8), true}}));
+  products.push_back(csgfixtures::product({{sphere("B", 1, 1, 0, 0.8), true}}));
   for (const NamedRenderer& renderer : kRenderers) {
     SCOPED_TRACE(renderer.name);
     clear();
@@ -286,8 +269,8 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, SinglePrimitivesNeedNoSaveMergeOrClear) {
 TEST_F(CsgGoldfeatherStatisticsGLTest, LayeredCountsEveryProductWithBackFacesCulled) {
   CsgProducts products;
   for (int i = 0; i < 2; ++i)
-    products.push_back(
-        product({{sphere("A", 0, 0, 0, 1.0), true}, {sphere("B", 0.6, 0, 0, 0.6), false}}));
+    products.push_back(csgfixtures::product(
+        {{sphere("A", 0, 0, 0, 1.0), true}, {sphere("B", 0.6, 0, 0, 0.6), false}}));
   struct Case {
     Renderer render;
     unsigned int depthReads;
@@ -317,8 +300,8 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, LayeredCountsEveryProductWithBackFacesCul
 // for every layer after the first.
 TEST_F(CsgGoldfeatherStatisticsGLTest, LayeredCountsLayersByDepthComplexity) {
   CsgProducts products;
-  products.push_back(
-      product({{sphere("A", 0, 0, 0, 1.0), true}, {sphere("B", 0.6, 0, 0, 0.6), false}}));
+  products.push_back(csgfixtures::product(
+      {{sphere("A", 0, 0, 0, 1.0), true}, {sphere("B", 0.6, 0, 0, 0.6), false}}));
   CsgStatistics statistics;
   renderLayeredGoldfeather(products, options_, statistics);
   EXPECT_EQ(statistics.frontDepthComplexity.value, 1);
@@ -332,8 +315,8 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, LayeredCountsLayersByDepthComplexity) {
 
   // A product off screen costs its two counting passes and no layer.
   CsgProducts away;
-  away.push_back(
-      product({{sphere("A", 5, 5, 0, 0.5), true}, {sphere("B", 5, 5.2, 0, 0.3), false}}));
+  away.push_back(csgfixtures::product(
+      {{sphere("A", 5, 5, 0, 0.5), true}, {sphere("B", 5, 5.2, 0, 0.3), false}}));
   clear();
   statistics = CsgStatistics();
   renderLayeredGoldfeather(away, options_, statistics);
@@ -346,8 +329,8 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, LayeredCountsLayersByDepthComplexity) {
 // buffer, a later one saves and restores it once.
 TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedSavesDepthOncePerLaterProduct) {
   CsgProducts products;
-  products.push_back(
-      product({{sphere("A", -1, -1, 0, 0.8), true}, {sphere("B", -0.5, -1, 0, 0.5), false}}));
+  products.push_back(csgfixtures::product(
+      {{sphere("A", -1, -1, 0, 0.8), true}, {sphere("B", -0.5, -1, 0, 0.5), false}}));
   CsgStatistics statistics;
   renderImprovedLayeredGoldfeather(products, options_, statistics);
   EXPECT_EQ(statistics.stencilKBits.value, 1u);
@@ -359,8 +342,8 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedSavesDepthOncePerLaterProduct) {
   // Per layer: two clears and two parity batches of one bit in phase 1, one in phase 2.
   EXPECT_EQ(statistics.stencilClears.value, 2u * 5u);
 
-  products.push_back(
-      product({{sphere("C", 1, 1, 0, 0.8), true}, {sphere("D", 1.5, 1, 0, 0.5), false}}));
+  products.push_back(csgfixtures::product(
+      {{sphere("C", 1, 1, 0, 0.8), true}, {sphere("D", 1.5, 1, 0, 0.5), false}}));
   clear();
   statistics = CsgStatistics();
   renderImprovedLayeredGoldfeather(products, options_, statistics);
@@ -378,7 +361,7 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedSavesDepthOncePerLaterProduct) {
 // layers. The stencil buffer is saved twice and drawn back twice, and the depth equals that
 // of Layered Goldfeather, which needs no such saves.
 TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedSavesTheStencilWhenResultBitsRunOut) {
-  CsgProduct stacked = product({{sphere("A", 0, 0, 0, 1.5), true}});
+  CsgProduct stacked = csgfixtures::product({{sphere("A", 0, 0, 0, 1.5), true}});
   for (int i = 0; i < 7; ++i) {
     stacked.items.emplace_back(sphere("S" + std::to_string(i), 0, 0, -1.2 + 0.35 * i, 0.15), false);
   }
@@ -405,7 +388,7 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedSavesTheStencilWhenResultBitsRunO
 // is wrong, but the result bits counted past the buffer (up to bit 138) must not crash or
 // raise GL errors.
 TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedWithoutResultBitsDoesNotCrash) {
-  CsgProduct deep = product({{sphere("A", 0, 0, 0, 1.0), true}});
+  CsgProduct deep = csgfixtures::product({{sphere("A", 0, 0, 0, 1.0), true}});
   deep.items.emplace_back(ReferenceCountPtr<VekShape>(new csgview::StepSquares(130, 0.0)), false);
   CsgProducts products;
   products.push_back(deep);
@@ -429,14 +412,14 @@ TEST(CsgGoldfeatherNoStencilGLTest, RenderersRunWithoutStencilBits) {
   }
   csgview::setUpView();
   glEnable(GL_CULL_FACE);
-  CsgProduct many = product({{sphere("A", 0, 0, 0, 1.0), true}});
+  CsgProduct many = csgfixtures::product({{sphere("A", 0, 0, 0, 1.0), true}});
   for (int i = 0; i < 40; ++i) {
     many.items.emplace_back(sphere("S" + std::to_string(i), -1.8 + 0.09 * i, 0.5, 0, 0.3),
                             i % 3 == 0);
   }
   CsgProducts products;
   products.push_back(many);
-  products.push_back(product({{sphere("C", 1, 1, 0, 0.5), true}}));
+  products.push_back(csgfixtures::product({{sphere("C", 1, 1, 0, 0.5), true}}));
   const CsgOptions options;
   for (const NamedRenderer& renderer : kRenderers) {
     SCOPED_TRACE(renderer.name);

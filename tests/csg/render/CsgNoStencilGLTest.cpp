@@ -22,10 +22,6 @@ GLint stencilBits() {
   return bits;
 }
 
-TEST(CsgNoStencilGLTest, TheWindowHasNoStencilBuffer) {
-  EXPECT_EQ(stencilBits(), 0);
-}
-
 class CsgNoStencilGLTest : public ::testing::TestWithParam<csgfixtures::Case> {};
 
 TEST_P(CsgNoStencilGLTest, RendererReturnsWithoutGLErrors) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "csg/render/CsgZBufferStore.h"
+#include "tests/csg/render/CsgFixtures.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
 #include "toolkit/framebuffer/DepthCopyCheck.h"
@@ -15,12 +16,6 @@
 namespace {
 
 constexpr int kSize = gltest::kWindowSize;
-
-// llvmpipe's glCopyPixels of depth passes values through a float, which raises some of
-// those at or above 0.5 by up to two 24-bit steps; a save and a restore are two copies,
-// so four steps, plus half a step for the rounding of reading them back as floats.
-// (The depth-copy diagnostic exists because drivers differ here.)
-constexpr double kCopyTolerance = 4.5 * pixelexpect::kDepthStep;
 
 // Sets the depth of a window rectangle with a scissored clear, whatever the GL state.
 void setDepth(int x, int y, int width, int height, double depth) {
@@ -50,12 +45,6 @@ GLint integer(GLenum name) {
   return value;
 }
 
-std::vector<GLint> viewportNow() {
-  std::vector<GLint> v(4);
-  glGetIntegerv(GL_VIEWPORT, v.data());
-  return v;
-}
-
 // What restore leaves in force, whatever came before.
 void expectRestoreState(GLenum depthFunc) {
   EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
@@ -83,7 +72,9 @@ class CsgZBufferStoreGLTest : public ::testing::TestWithParam<bool> {
   // Width of the image the store keeps: the left half of the window in copy mode.
   int imageWidth() const { return copyMode() ? kSize / 2 : kSize; }
   std::vector<float> imageDepth() const { return gltest::readDepth(0, 0, imageWidth(), kSize); }
-  double tolerance() const { return copyMode() ? kCopyTolerance : pixelexpect::kMemoryTolerance; }
+  double tolerance() const {
+    return copyMode() ? csgfixtures::kCopyTolerance : pixelexpect::kMemoryTolerance;
+  }
 
   // A: lower half of the image at 0.3, upper half at 0.7.
   void paintA() {
@@ -116,7 +107,7 @@ class CsgZBufferStoreGLTest : public ::testing::TestWithParam<bool> {
 TEST_P(CsgZBufferStoreGLTest, CopyModeDrawsIntoTheLeftHalf) {
   const CsgZBufferStore store(copyMode());
   const std::vector<GLint> expected = {0, 0, imageWidth(), kSize};
-  EXPECT_EQ(viewportNow(), expected);
+  EXPECT_EQ(gltest::viewportNow(), expected);
 }
 
 TEST_P(CsgZBufferStoreGLTest, MergeKeepsTheNearerDepth) {
@@ -166,7 +157,7 @@ TEST_P(CsgZBufferStoreGLTest, LaterSaveReplacesTheEarlierOne) {
 // changes only the pack alignment.
 TEST_P(CsgZBufferStoreGLTest, SaveKeepsTheCallersState) {
   CsgZBufferStore store(copyMode());
-  const std::vector<GLint> viewport = viewportNow();
+  const std::vector<GLint> viewport = gltest::viewportNow();
   setHostileState();
   glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_FALSE);
   store.save();
@@ -178,7 +169,7 @@ TEST_P(CsgZBufferStoreGLTest, SaveKeepsTheCallersState) {
   GLboolean colourMask[4];
   glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
   EXPECT_TRUE(colourMask[0] && !colourMask[1] && colourMask[2] && !colourMask[3]);
-  EXPECT_EQ(viewportNow(), viewport);
+  EXPECT_EQ(gltest::viewportNow(), viewport);
   EXPECT_EQ(integer(GL_MATRIX_MODE), GL_MODELVIEW);
   expectColourUntouched();
 }
@@ -198,7 +189,7 @@ class CsgZBufferStoreModeGLTest : public ::testing::Test {
 TEST_F(CsgZBufferStoreModeGLTest, CopyModeOddWidthLosesTheLastColumn) {
   glViewport(0, 0, 255, kSize);
   CsgZBufferStore store(true);
-  EXPECT_EQ(viewportNow(), (std::vector<GLint>{0, 0, 127, kSize}));
+  EXPECT_EQ(gltest::viewportNow(), (std::vector<int>{0, 0, 127, kSize}));
   for (int x = 0; x < 255; ++x) setDepth(x, 0, 1, kSize, (x + 1) / 256.0);
   const std::vector<float> before = gltest::readDepth(0, 0, 255, kSize);
   store.save();
@@ -209,12 +200,12 @@ TEST_F(CsgZBufferStoreModeGLTest, CopyModeOddWidthLosesTheLastColumn) {
     for (int x = 0; x < 127; ++x)
       expected[static_cast<size_t>(y) * 255 + 127 + x] = before[static_cast<size_t>(y) * 255 + x];
   EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(0, 0, 255, kSize), expected, 255, kSize,
-                                        kCopyTolerance, "saved"));
+                                        csgfixtures::kCopyTolerance, "saved"));
 
   setDepth(0, 0, 127, kSize, 0.0);
   store.restore(false);
   EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(0, 0, 255, kSize), expected, 255, kSize,
-                                        kCopyTolerance, "restored"));
+                                        csgfixtures::kCopyTolerance, "restored"));
 }
 
 // A viewport that does not start at the window corner keeps its image and its copy inside
@@ -222,17 +213,17 @@ TEST_F(CsgZBufferStoreModeGLTest, CopyModeOddWidthLosesTheLastColumn) {
 TEST_F(CsgZBufferStoreModeGLTest, CopyModeWorksInAnOffsetViewport) {
   glViewport(6, 10, 200, 230);
   CsgZBufferStore store(true);
-  EXPECT_EQ(viewportNow(), (std::vector<GLint>{6, 10, 100, 230}));
+  EXPECT_EQ(gltest::viewportNow(), (std::vector<int>{6, 10, 100, 230}));
   for (int x = 6; x < 106; ++x) setDepth(x, 10, 1, 230, (x - 5) / 128.0);
   const std::vector<float> image = gltest::readDepth(6, 10, 100, 230);
   store.save();
   EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(106, 10, 100, 230), image, 100, 230,
-                                        kCopyTolerance, "saved"));
+                                        csgfixtures::kCopyTolerance, "saved"));
   const std::vector<float> outside = gltest::readDepth(0, 0, kSize, 10);
   setDepth(6, 10, 100, 230, 0.95);
   store.restore(false);
   EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(6, 10, 100, 230), image, 100, 230,
-                                        kCopyTolerance, "restored"));
+                                        csgfixtures::kCopyTolerance, "restored"));
   EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(0, 0, kSize, 10), outside, kSize, 10, 0.0,
                                         "below the viewport"));
 }
@@ -247,7 +238,7 @@ TEST_F(CsgZBufferStoreModeGLTest, MemoryRestoreBeforeSaveChangesOnlyItsState) {
     for (int x = 0; x < kSize; ++x) setDepth(x, 0, 1, kSize, x / 255.0);
     glViewport(3, 4, 100, 120);
     CsgZBufferStore store(false);
-    EXPECT_EQ(viewportNow(), (std::vector<GLint>{3, 4, 100, 120}));
+    EXPECT_EQ(gltest::viewportNow(), (std::vector<int>{3, 4, 100, 120}));
     const std::vector<float> depth = gltest::readDepth(0, 0, kSize, kSize);
     const std::vector<unsigned char> colour = gltest::readRGB(0, 0, kSize, kSize);
     setHostileState();
@@ -271,7 +262,7 @@ TEST_F(CsgZBufferStoreModeGLTest, MemoryRestoreBeforeSaveChangesOnlyItsState) {
     EXPECT_EQ(integer(GL_PACK_ALIGNMENT), 2);
     EXPECT_EQ(integer(GL_UNPACK_ALIGNMENT), 8);
     EXPECT_EQ(integer(GL_MATRIX_MODE), GL_PROJECTION);
-    EXPECT_EQ(viewportNow(), (std::vector<GLint>{3, 4, 100, 120}));
+    EXPECT_EQ(gltest::viewportNow(), (std::vector<int>{3, 4, 100, 120}));
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     EXPECT_TRUE(
         pixelexpect::depthMatches(gltest::readDepth(0, 0, kSize, kSize), depth, kSize, kSize, 0.0));
