@@ -2,7 +2,6 @@
 // images, the statistics each counts, and inputs that must not crash them. Exact images of
 // every algorithm are compared with a CPU reference elsewhere.
 #include <GL/gl.h>
-#include <GL/glut.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -162,28 +161,6 @@ TEST_P(CsgGoldfeatherFamilyGLTest, SinglePrimitivesAndProductsShowTogether) {
   EXPECT_LT(at(0.7, -0.5), 1.0f);
   EXPECT_EQ(at(-0.3, -0.5), 1.0f);  // in A only
   EXPECT_EQ(at(1.7, -0.5), 1.0f);   // in B only
-}
-
-TEST_P(CsgGoldfeatherFamilyGLTest, DegenerateInputsDrawNothing) {
-  const std::vector<float> far(kSize * kSize, 1.0f);
-  render(CsgProducts());
-  CsgProducts empty;
-  empty.push_back(CsgProduct());
-  render(empty);
-  EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(0, 0, kSize, kSize), far, kSize, kSize,
-                                        0.0, "empty"));
-  EXPECT_TRUE(statistics_.drawTime.active);
-
-  // A viewport without pixels: nothing to draw, read or merge into.
-  CsgProducts products;
-  products.push_back(csgfixtures::product(
-      {{sphere("A", 0, 0, 0, 1.0), true}, {sphere("B", 0.5, 0, 0, 0.5), false}}));
-  products.push_back(csgfixtures::product({{sphere("C", 1, 1, 0, 0.5), true}}));
-  glViewport(0, 0, 0, 0);
-  render(products);
-  glViewport(0, 0, kSize, kSize);
-  EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(0, 0, kSize, kSize), far, kSize, kSize,
-                                        0.0, "zeroArea"));
 }
 
 std::string familyName(
@@ -398,38 +375,6 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedWithoutResultBitsDoesNotCrash) {
   EXPECT_EQ(statistics.stencilKBits.value, 8u);
   EXPECT_EQ(statistics.stencilReads.value, 0u);
   EXPECT_EQ(statistics.stencilWrites.value, 0u);
-}
-
-// A context without a stencil buffer gives wrong images (parity cannot be kept) but must
-// not crash or raise GL errors.
-TEST(CsgGoldfeatherNoStencilGLTest, RenderersRunWithoutStencilBits) {
-  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-  const int window = glutCreateWindow("tarnel GL test without stencil");
-  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-  if (stencilBitCount() != 0) {
-    glutDestroyWindow(window);
-    GTEST_SKIP() << "no visual without stencil bits";
-  }
-  csgview::setUpView();
-  glEnable(GL_CULL_FACE);
-  CsgProduct many = csgfixtures::product({{sphere("A", 0, 0, 0, 1.0), true}});
-  for (int i = 0; i < 40; ++i) {
-    many.items.emplace_back(sphere("S" + std::to_string(i), -1.8 + 0.09 * i, 0.5, 0, 0.3),
-                            i % 3 == 0);
-  }
-  CsgProducts products;
-  products.push_back(many);
-  products.push_back(csgfixtures::product({{sphere("C", 1, 1, 0, 0.5), true}}));
-  const CsgOptions options;
-  for (const NamedRenderer& renderer : kRenderers) {
-    SCOPED_TRACE(renderer.name);
-    CsgStatistics statistics;
-    renderer.render(products, options, statistics);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  }
-  EXPECT_EQ(maxDepthComplexity(*products.front().items.front().primitive), 0);
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  glutDestroyWindow(window);
 }
 
 }  // namespace

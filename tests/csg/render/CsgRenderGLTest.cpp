@@ -195,6 +195,50 @@ TEST(CsgRenderStateGLTest, EveryRendererLeavesTheStateAsFound) {
   pixelexpect::resetState();
 }
 
+// Degenerate inputs draw nothing in every algorithm and mode: no products, empty products,
+// and a viewport without pixels (nothing to sample, draw, read or merge into), with a
+// model of several products.
+TEST(CsgRenderDegenerateGLTest, DegenerateInputsDrawNothing) {
+  CsgShape shape;
+  load(shape, kFixtures[0].model);
+  CsgProducts empties;
+  empties.push_back(CsgProduct());
+  empties.push_back(CsgProduct());
+  const CopyTrust trust(true);
+  struct Input {
+    const char* name;
+    const CsgProducts& products;
+    bool noPixels;
+  };
+  const CsgProducts none;
+  const Input inputs[] = {
+      {"no products", none, false},
+      {"empty products", empties, false},
+      {"no pixels", shape.products(), true},
+  };
+  const std::vector<float> far(96 * 96, 1.0f);
+  for (const Case& c : kCases) {
+    for (const Input& input : inputs) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", " << input.name);
+      pixelexpect::resetState();
+      glEnable(GL_DEPTH_TEST);
+      glEnable(GL_CULL_FACE);
+      csgdepth::applyView(csgdepth::standardView());
+      if (input.noPixels) glViewport(0, 0, 0, 0);
+      CsgOptions options;
+      options.zBufferCopy = c.zBufferCopy;
+      options.overlapGraph = c.overlapGraph;
+      options.sampleDepthComplexity = c.sampleDepthComplexity;
+      CsgStatistics statistics;
+      c.render(input.products, options, statistics);
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+      EXPECT_TRUE(statistics.drawTime.active);
+      EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(0, 0, 96, 96), far, 96, 96, 0.0));
+    }
+  }
+  pixelexpect::resetState();
+}
+
 // A product of more intersected primitives than an 8-bit stencil can count: a box inside
 // 299 larger boxes turned about z, so the intersection is the small box. Around it the
 // pixels lie inside 299 of the 300 primitives, which a count that stops at 255 takes for

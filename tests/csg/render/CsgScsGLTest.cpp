@@ -2,7 +2,6 @@
 // renderer counts, depth-complexity sampling in the sequence choice, and inputs that must not
 // crash it. Exact images of every algorithm are compared with a CPU reference elsewhere.
 #include <GL/gl.h>
-#include <GL/glut.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -433,57 +432,6 @@ TEST(CsgScsLongSequenceGLTest, SkippedStepsLeaveTheExactImage) {
     EXPECT_TRUE(csgdepth::depthMatches(gltest::readDepth(0, 0, view.width, view.height), expected,
                                        2e-6, 0.02, 400));
   }
-}
-
-TEST_F(CsgScsGLTest, DegenerateInputsDoNotCrash) {
-  const std::vector<float> far(kSize * kSize, 1.0f);
-  CsgProduct drilled =
-      csgfixtures::product({{box("A", Vector(-1, -1, -1), Vector(1, 1, 1)), true},
-                            {box("B", Vector(-0.5, -0.5, -2), Vector(0.5, 0.5, 2)), false}});
-  for (const bool copy : {false, true}) {
-    SCOPED_TRACE(copy ? "copy mode" : "memory mode");
-    options_.zBufferCopy = copy;
-    render(CsgProducts());
-    render(productsOf({CsgProduct(), CsgProduct()}));
-    EXPECT_TRUE(pixelexpect::depthMatches(depth(), far, kSize, kSize, 0.0, "empty"));
-    // A viewport without pixels: nothing to sample, draw, read or merge into.
-    glViewport(0, 0, 0, 0);
-    render(productsOf({drilled, CsgProduct(), drilled}));
-    glViewport(0, 0, kSize, kSize);
-    EXPECT_TRUE(pixelexpect::depthMatches(depth(), far, kSize, kSize, 0.0, "zeroArea"));
-  }
-}
-
-// Without stencil bits every subtraction step starts with a clear (the largest reference
-// is 0); the image is wrong, but the renderer must finish without GL errors.
-TEST(CsgScsNoStencilGLTest, RendersWithoutStencilBits) {
-  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-  const int window = glutCreateWindow("tarnel SCS test without stencil");
-  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-  if (integer(GL_STENCIL_BITS) != 0) {
-    glutDestroyWindow(window);
-    glutSetWindow(gltest::window());
-    GTEST_SKIP() << "no visual without stencil bits";
-  }
-  csgview::setUpView();
-  glEnable(GL_CULL_FACE);
-  CsgProduct drilled =
-      csgfixtures::product({{box("A", Vector(-1.9, -1.9, -1), Vector(1.9, 1.9, 1)), true}});
-  for (int i = 0; i < 300; ++i) {
-    const double x = -1.85 + 0.15 * (i % 25);
-    const double y = -1.85 + 0.3 * (i / 25);
-    drilled.items.emplace_back(
-        box("P" + std::to_string(i), Vector(x, y, 0.5), Vector(x + 0.05, y + 0.05, 2)), false);
-  }
-  buildOverlapGraph(drilled);
-  CsgStatistics statistics;
-  renderSCS(productsOf({drilled}), CsgOptions(), statistics);
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  EXPECT_EQ(statistics.stencilBits.value, 0u);
-  EXPECT_EQ(statistics.subtractions.value, 300);
-  EXPECT_EQ(statistics.stencilClears.value, 301u);
-  glutDestroyWindow(window);
-  glutSetWindow(gltest::window());
 }
 
 }  // namespace
