@@ -67,55 +67,6 @@ void DepthCopyWindow::onOpen() {
   glDisable(GL_CULL_FACE);
 }
 
-void drawDepthRamp() {
-  glBegin(GL_POLYGON);
-  glVertex3f(1.0f, 1.0f, -1.0f);
-  glVertex3f(-1.0f, 1.0f, -1.0f);
-  glVertex3f(-1.0f, -1.0f, 1.0f);
-  glVertex3f(1.0f, -1.0f, 1.0f);
-  glEnd();
-}
-
-void drawAndCopyDepthRamp(const VekViewport& v) {
-  const int half = v.width / 2;
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  // Left half, depth always written: the reference ramp in grey.
-  glViewport(v.x, v.y, half, v.height);
-  glDepthFunc(GL_ALWAYS);
-  glColor4d(0.745098, 0.745098, 0.745098, 1.0);
-  drawDepthRamp();
-
-  // The raster position at the middle of the bottom edge takes the current colour, red:
-  // every fragment of the copy below carries it.
-  v.apply();
-  glColor4d(1.0, 0.0, 0.0, 1.0);
-  glPushMatrix();
-  glLoadIdentity();
-  glRasterPos2d(0.0, -1.0);
-  glPopMatrix();
-  // Not the copy's colour by GL's rule; an implementation that gives copied fragments the
-  // current colour instead shows them in blue (Mesa's llvmpipe does).
-  glColor4d(0.0, 0.0, 1.0, 1.0);
-
-  // Copy, depth not equal to the cleared far plane: the left half's depth lands in the
-  // right half with red, except where the copied depth is exactly 1.0.
-  glDepthFunc(GL_NOTEQUAL);
-  glCopyPixels(0, 0, half, v.height, GL_DEPTH);
-}
-
-void drawDepthCopyTest(const VekViewport& v) {
-  drawAndCopyDepthRamp(v);
-  const int half = v.width / 2;
-
-  // Right half, depth equal: the ramp again in green, kept only where the copy was exact.
-  glViewport(half, v.y, half, v.height);
-  glColor4d(0.0, 1.0, 0.0, 1.0);
-  glDepthFunc(GL_EQUAL);
-  drawDepthRamp();
-  v.apply();
-}
-
 void DepthCopyWindow::onDisplay() {
   drawDepthCopyTest(viewport());
   textBox_.draw();

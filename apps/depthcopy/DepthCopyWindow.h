@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "toolkit/framebuffer/DepthCopyCheck.h"
 #include "toolkit/text/VekFontAscii.h"
 #include "toolkit/text/VekTextOverlay.h"
 #include "toolkit/window/GlutWindow.h"
@@ -12,21 +13,6 @@
 // The text box of the window: what the colours mean, then the driver description and
 // the date line, each given as the caller read them.
 std::string depthCopyText(const std::string& driver, const std::string& date);
-
-// A square filling the current viewport, seen with identity matrices: its window depth
-// runs from 0 (near) along the top edge to 1 (far) along the bottom edge.
-void drawDepthRamp();
-
-// The first part of the test in the window viewport v, with identity matrices and the
-// depth test on: clears colour and depth, draws the ramp in grey into the left half and
-// copies the left half's depth into the right half with glCopyPixels (depth test not
-// equal, so every copied depth but the far plane is written, in the raster colour red).
-// Leaves the depth function at GL_NOTEQUAL, the current colour blue and v as the viewport.
-void drawAndCopyDepthRamp(const VekViewport& v);
-// The whole test: the first part, then the ramp in green into the right half with the
-// depth test equal, so only pixels whose copied depth is exact turn green. Leaves the
-// depth function at GL_EQUAL, the current colour green and v as the viewport.
-void drawDepthCopyTest(const VekViewport& v);
 
 // The left half shows a grey ramp whose depth runs from the near plane at the top to the
 // far plane at the bottom. Its depth is copied into the right half, where the ramp is

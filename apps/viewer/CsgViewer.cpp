@@ -12,11 +12,13 @@
 #include "apps/viewer/CsgModelLibrary.h"
 #include "apps/viewer/PovrayScene.h"
 #include "csg/model/CsgOverlapGraph.h"
+#include "csg/render/CsgZBufferStore.h"
 #include "toolkit/data/GlInfo.h"
 #include "toolkit/data/StringHelpers.h"
 #include "toolkit/data/VekFont8x8.h"
 #include "toolkit/fields/VekFields.h"
 #include "toolkit/fields/VekRegistry.h"
+#include "toolkit/framebuffer/DepthCopyCheck.h"
 #include "toolkit/math/VekRandom.h"
 #include "toolkit/window/GlutMaster.h"
 
@@ -223,7 +225,10 @@ void CsgViewer::onOpen() {
 
   postRedisplay();
   spin_.setLoop(true);
-  pages_[pageOpenGL]->setText(glInfo());
+  // Copy mode copies depth only where this context does so exactly. The check draws into
+  // the back buffer, which the first frame clears.
+  setDepthCopyExact(depthCopyIsExact(VekViewport(true)));
+  pages_[pageOpenGL]->setText(depthCopyExact() ? glInfo() : glInfo() + "\n" + depthCopyNotice());
   // Automatic captures run on idle steps, so they need them even outside benchmark mode.
   setIdleProcessing(benchmark_ || capture_.active);
   font_.init(vekFont8x8, vekFont8x8Size);

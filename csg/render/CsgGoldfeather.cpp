@@ -11,8 +11,11 @@
 //              these dominate the cost.
 // Then one depth-only draw of the single-primitive products and the shading pass.
 //
+// The shading pass colours fragments at exactly the result's depth, so it relies on every
+// merge giving back the saved depth bit for bit (see CsgZBufferStore).
+//
 // Leaves the result's depth and shading and a cleared stencil buffer; all other state is
-// restored, except the pixel pack alignment, which a memory-mode save sets to 4.
+// restored.
 #include <GL/gl.h>
 
 #include "csg/render/CsgRender.h"
@@ -62,10 +65,7 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
           drawCandidate(item);
         } else {
           // Candidate pass: only the j-th fragment per pixel (stencil count == j) is written.
-          glEnable(GL_STENCIL_TEST);
-          glStencilOp(GL_INCR, GL_INCR, GL_INCR);
-          glStencilFunc(GL_EQUAL, static_cast<GLint>(j), ~0u);
-          glStencilMask(~0u);
+          passNthFragment(j, ~0u);
           drawCandidate(item);
           // Reset pass: counts back to 0 for the parity bits.
           glClear(GL_STENCIL_BUFFER_BIT);

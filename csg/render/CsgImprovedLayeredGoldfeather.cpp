@@ -8,7 +8,9 @@
 //
 // Passes per product of n items, with kA and kB the depth complexities of its intersected
 // front faces and its subtracted back faces and L = kA + kB layers:
-//   counting: two depth-complexity draws, each reading back the whole stencil buffer;
+//   counting: two depth-complexity draws, each reading back the whole stencil buffer, with
+//             back faces culled whatever options.cullFaces says, so that the counts do
+//             not depend on the order of the products;
 //   phase 1:  per layer, one draw of all intersected or all subtracted primitives, n parity
 //             draws in batches of K bits (each batch one clip quad and one stencil clear),
 //             and one full-viewport quad recording the survivors;
@@ -19,8 +21,9 @@
 // Then the single-primitive products are drawn shaded, depth-tested against the result.
 //
 // Leaves the result's depth and shading; the stencil buffer holds what the last passes left.
-// All other state is restored, except the pixel pack alignment (1 after counting or a
-// stencil save, 4 after a memory-mode depth save).
+// All other state is restored. Phase 2 shades by depth test GL_LESS against the restored
+// depth of earlier products, so it needs no bit-exact round trip; the stencil copies it
+// keeps are exact, being integers.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -38,12 +41,6 @@
 namespace {
 
 using StencilCopy = VekFrameBufferStencil<unsigned char, GL_UNSIGNED_BYTE>;
-
-// Stencil bit `bit` as a mask; 0 for bits a 32-bit mask cannot hold, which happens only
-// when the counter bits already fill the stencil buffer and the image is wrong anyway.
-GLuint bitMask(unsigned int bit) {
-  return bit < 32 ? GLuint{1} << bit : 0;
-}
 
 // Bits needed to count to k: 0 for 0, else the position of the highest set bit plus one.
 unsigned int bitsToCount(unsigned int k) {
@@ -78,10 +75,10 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
     VekShapes intersected;
     VekShapes subtracted;
     splitProduct(product, intersected, subtracted);
-    // Counting passes, under the culling in force: the caller's for the first product,
-    // what the previous product's last layer left for later ones.
-    const unsigned int kA = maxDepthComplexity(intersected);
-    const unsigned int kB = maxDepthComplexity(subtracted);
+    // Counting passes, with back faces culled as the layers are drawn: every product is
+    // counted alike, whatever culling the caller or an earlier product's passes left.
+    const unsigned int kA = layerCount(intersected);
+    const unsigned int kB = layerCount(subtracted);
     const unsigned int layers = kA + kB;
     const unsigned int counterBits = bitsToCount(std::max(kA, kB));
     // Counter bits: at most 8 (counts saturate at 255), so the shift is defined.
@@ -161,17 +158,16 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       glEnable(GL_NORMALIZE);
       glEnable(GL_LIGHTING);
-      glEnable(GL_STENCIL_TEST);
-      glStencilOp(GL_INCR, GL_INCR, GL_INCR);
-      glStencilMask(layerMask);
+      // A result bit beyond the 32 a mask holds (possible only when the counter bits fill
+      // the stencil buffer, and the image is wrong anyway) gives an empty key.
       const GLuint m = bitMask(resultBit);
       if (l < kA) {
         glCullFace(GL_BACK);
-        glStencilFunc(GL_EQUAL, static_cast<GLint>(m | l), layerMask | m);
+        passNthFragment(l, layerMask, m, m);
         intersected.draw();
       } else {
         glCullFace(GL_FRONT);
-        glStencilFunc(GL_EQUAL, static_cast<GLint>(m | (l - kA)), layerMask | m);
+        passNthFragment(l - kA, layerMask, m, m);
         subtracted.draw();
       }
     }

@@ -3,7 +3,9 @@
 //
 // Passes per product of n items, with kA and kB the depth complexities of its intersected
 // front faces and its subtracted back faces:
-//   counting: two depth-complexity draws, each reading back the whole stencil buffer;
+//   counting: two depth-complexity draws, each reading back the whole stencil buffer, with
+//             back faces culled whatever options.cullFaces says, so that every product
+//             counts its layers alike;
 //   layers:   kA + kB draws of all intersected or all subtracted primitives, two stencil
 //             clears each;
 //   parity:   per layer n draws in batches of the stencil bits, each batch ending with one
@@ -12,8 +14,11 @@
 // Then one depth-only draw of the single-primitive products and the shading pass. The cost
 // follows the depth complexity rather than the number of primitives.
 //
+// The shading pass colours fragments at exactly the result's depth, so it relies on every
+// merge giving back the saved depth bit for bit (see CsgZBufferStore).
+//
 // Leaves the result's depth and shading and a cleared stencil buffer; all other state is
-// restored, except the pixel pack alignment (1 after counting, 4 after a memory-mode save).
+// restored.
 #include <GL/gl.h>
 
 #include "csg/render/CsgRender.h"
@@ -44,10 +49,10 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
     VekShapes intersected;
     VekShapes subtracted;
     splitProduct(product, intersected, subtracted);
-    // Counting passes, under the culling in force: the caller's for the first product,
-    // what the previous product's last layer left for later ones.
-    const unsigned int kA = maxDepthComplexity(intersected);
-    const unsigned int kB = maxDepthComplexity(subtracted);
+    // Counting passes, with back faces culled as the layers are drawn: every product is
+    // counted alike, whatever culling the caller or an earlier product's passes left.
+    const unsigned int kA = layerCount(intersected);
+    const unsigned int kB = layerCount(subtracted);
     statistics.frontDepthComplexity.value += static_cast<int>(kA);
     statistics.backDepthComplexity.value += static_cast<int>(kB);
     statistics.depthComplexity.value += static_cast<int>(kA + kB);

@@ -2,7 +2,8 @@
 //
 // Per product, three passes with colour writes off:
 //   intersection: the nearest surface of the intersected primitives (nI of them) in depth,
-//     2 * nI draws, one depth and stencil clear and one far quad (nI = 1: one draw);
+//     2 * nI draws, one depth and stencil clear and one far quad per 2^stencilBits - 1
+//     primitives counted (nI = 1: one draw);
 //   subtraction: that surface pushed back through the subtracted primitives in the order
 //     of the product's subtraction sequence, 2 draws per entry and one stencil clear per
 //     2^stencilBits - 1 entries; long sequences also read the depth back once per 64 entries
@@ -15,10 +16,12 @@
 // subtracted primitives and a stencil read per product or overlap component).
 //
 // Leaves the CSG result in the depth buffer, its shading in the colour buffer and the
-// stencil buffer holding the last pass's marks; all other state is restored but the pixel
-// pack alignment, which the depth store and the depth-complexity read set.
+// stencil buffer holding the last pass's marks; all other state is restored. The shading
+// pass colours fragments at exactly the result's depth, so it relies on every merge giving
+// back the saved depth bit for bit (see CsgZBufferStore).
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -104,23 +107,37 @@ void intersectionPass(const CsgProduct& product, const CsgOptions& options,
   }
   if (intersected <= 1) return;
 
-  // Inside-count pass: stencil counts the back faces behind the farthest front face;
-  // a count of nI means the point lies inside every intersected primitive.
-  glEnable(GL_STENCIL_TEST);
-  glStencilFunc(GL_ALWAYS, 0, ~0u);
-  glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-  glCullFace(GL_FRONT);
-  glDepthMask(GL_FALSE);
-  for (const CsgProductItem& item : product.items) {
-    if (item.intersected) drawPrimitive(item);
+  // The stencil counts to its largest value at most, so the intersected primitives are
+  // counted in batches of that many: a point lies inside all of them when it lies inside
+  // every primitive of every batch.
+  const GLint batchSize =
+      static_cast<GLint>(std::max<GLuint>(stencilMaximum(stencilBitCount()), 1));
+  std::size_t next = 0;
+  for (GLint remaining = intersected; remaining > 0; remaining -= batchSize) {
+    const GLint batch = std::min(remaining, batchSize);
+    // Inside-count pass: stencil counts the batch's back faces behind the farthest front
+    // face; a count of the batch's size means the point lies inside each of them.
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 0, ~0u);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    glCullFace(GL_FRONT);
+    glEnable(GL_CULL_FACE);
+    glDepthFunc(GL_GREATER);
+    glDepthMask(GL_FALSE);
+    for (GLint counted = 0; counted < batch; ++next) {
+      if (!product.items[next].intersected) continue;
+      drawPrimitive(product.items[next]);
+      ++counted;
+    }
+    // Outside-reset pass: count != batch size -> far depth; every stencil value returns
+    // to 0.
+    glStencilFunc(GL_NOTEQUAL, batch, ~0u);
+    glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    fillViewportFar();
   }
-  // Outside-reset pass: count != nI -> far depth; every stencil value returns to 0.
-  glStencilFunc(GL_NOTEQUAL, intersected, ~0u);
-  glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
-  glDepthFunc(GL_ALWAYS);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_CULL_FACE);
-  fillViewportFar();
   statistics.intersections.value += intersected;
 }
 

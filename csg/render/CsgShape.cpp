@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cassert>
 #include <iostream>
 #include <ostream>
@@ -126,10 +127,7 @@ void CsgShape::drawLayer() {
   // arrives at count `layer` (counted from 0 in drawing order) is written.
   glDepthFunc(GL_ALWAYS);
   glDepthMask(GL_TRUE);
-  glEnable(GL_STENCIL_TEST);
-  glStencilOp(GL_INCR, GL_INCR, GL_INCR);
-  glStencilMask(~0u);
-  glStencilFunc(GL_EQUAL, options.layer, ~0u);
+  passNthFragment(static_cast<unsigned int>(std::max(options.layer, 0)), ~0u);
   current_->draw();
   glPopAttrib();
 }

@@ -15,11 +15,6 @@
 
 namespace {
 
-// A mask holds bits 0 to 31; later bits have no place in it (nor in any stencil buffer).
-std::uint32_t bitMask(unsigned int bit) {
-  return bit < 32 ? std::uint32_t{1} << bit : 0;
-}
-
 // The display's colours for counts 1 to 15. Pointers, so the table is ready before any
 // constructor runs.
 const VekColor* const depthComplexityColors[15] = {
@@ -42,17 +37,18 @@ void setParityState(GLenum depthFunc) {
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
 }
 
-unsigned int estimate(VekShapes& shapes, const CsgOptions& options) {
-  if (options.cullFaces) {
-    glEnable(GL_CULL_FACE);
-  } else {
-    glDisable(GL_CULL_FACE);
-  }
-  const unsigned int k = maxDepthComplexity(shapes);
-  return options.cullFaces ? k : k >> 1;
+}  // namespace
+
+GLuint bitMask(unsigned int bit) {
+  return bit < 32 ? GLuint{1} << bit : 0;
 }
 
-}  // namespace
+void passNthFragment(unsigned int n, GLuint countMask, GLuint keyMask, GLuint key) {
+  glEnable(GL_STENCIL_TEST);
+  glStencilOp(GL_INCR, GL_INCR, GL_INCR);
+  glStencilMask(countMask);
+  glStencilFunc(GL_EQUAL, static_cast<GLint>(key | n), countMask | keyMask);
+}
 
 unsigned int stencilBitCount() {
   GLint bits = 0;
@@ -64,14 +60,22 @@ void runRenderPasses(CsgRenderPasses passes, const CsgProducts& products, const 
                      CsgStatistics& statistics) {
   const VekStopwatch stopwatch;
   statistics.drawTime.active = true;
+  // Put back by hand as well: llvmpipe's attribute pop was seen to leave the colour of the
+  // last primitive drawn inside the scope instead.
+  GLfloat colour[4];
+  glGetFloatv(GL_CURRENT_COLOR, colour);
   {
     const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT |
-                               GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_STENCIL_BUFFER_BIT);
-    CsgZBufferStore store(options.zBufferCopy);
+                               GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_STENCIL_BUFFER_BIT |
+                               GL_CURRENT_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    CsgZBufferStore store(storeCopies(options));
     if (viewportHasPixels()) {
       passes(products, options, statistics, store);
     }
+    glPopClientAttrib();
   }
+  glColor4fv(colour);
   glFinish();
   statistics.drawTime.value += stopwatch.ticks();
 }
@@ -197,18 +201,21 @@ void drawLayer(unsigned int l, unsigned int kA, VekShape& intersected, VekShape&
   glDepthFunc(GL_ALWAYS);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
-  glEnable(GL_STENCIL_TEST);
-  glStencilOp(GL_INCR, GL_INCR, GL_INCR);
-  glStencilMask(mask);
   if (l < kA) {
     glCullFace(GL_BACK);
-    glStencilFunc(GL_EQUAL, static_cast<GLint>(l), mask);
+    passNthFragment(l, mask);
     intersected.draw();
   } else {
     glCullFace(GL_FRONT);
-    glStencilFunc(GL_EQUAL, static_cast<GLint>(l - kA), mask);
+    passNthFragment(l - kA, mask);
     subtracted.draw();
   }
+}
+
+unsigned int layerCount(VekShape& shape) {
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  return maxDepthComplexity(shape);
 }
 
 void splitProduct(const CsgProduct& product, VekShapes& intersected, VekShapes& subtracted) {
@@ -274,15 +281,6 @@ std::uint8_t maxDepthComplexity(VekShape& shape) {
 }
 
 unsigned int estimateDepthComplexity(const std::vector<CsgProductItem>& items,
-                                     const CsgOptions& options) {
-  VekShapes shapes;
-  for (const CsgProductItem& item : items) {
-    shapes.push_back(item.primitive);
-  }
-  return estimate(shapes, options);
-}
-
-unsigned int estimateDepthComplexity(const std::vector<CsgProductItem>& items,
                                      const std::vector<unsigned int>& indices,
                                      const CsgOptions& options) {
   VekShapes shapes;
@@ -291,7 +289,13 @@ unsigned int estimateDepthComplexity(const std::vector<CsgProductItem>& items,
       shapes.push_back(items[index].primitive);
     }
   }
-  return estimate(shapes, options);
+  if (options.cullFaces) {
+    glEnable(GL_CULL_FACE);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
+  const unsigned int k = maxDepthComplexity(shapes);
+  return options.cullFaces ? k : k >> 1;
 }
 
 void toggleParity(VekShape& shape, unsigned int bit, GLenum depthFunc) {
@@ -334,24 +338,19 @@ void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t s
   while (k < items.size()) {
     unsigned int bit = 0;
     std::uint32_t mask = 0;
-    {
-      // The parity state is set once per batch rather than per primitive (as toggleParity
-      // does); primitives restore what they change, so the passes are the same.
-      const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT |
-                                 GL_DEPTH_BUFFER_BIT);
-      setParityState(depthFunc);
-      for (; k < items.size(); ++k) {
-        const CsgProductItem& item = items[k];
-        if (k != skip && item.primitive) {
-          // Parity pass: bit `bit` says whether the stored surface is inside this primitive.
-          glStencilMask(bitMask(bit));
-          item.primitive->draw();
-          mask = item.intersected ? mask | bitMask(bit) : mask & ~bitMask(bit);
-          ++bit;
-          if (bit == batchBits) {
-            ++k;
-            break;
-          }
+    for (; k < items.size(); ++k) {
+      const CsgProductItem& item = items[k];
+      if (k != skip && item.primitive) {
+        // Parity pass: bit `bit` says whether the stored surface is inside this primitive.
+        if (item.intersected) {
+          expectInside(*item.primitive, bit, mask, depthFunc);
+        } else {
+          expectOutside(*item.primitive, bit, mask, depthFunc);
+        }
+        ++bit;
+        if (bit == batchBits) {
+          ++k;
+          break;
         }
       }
     }

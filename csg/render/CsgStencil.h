@@ -26,9 +26,10 @@ using CsgRenderPasses = void (*)(const CsgProducts& products, const CsgOptions& 
                                  CsgStatistics& statistics, CsgZBufferStore& store);
 
 // The frame of a renderer's call: pushes the attribute groups the renderers change (colour,
-// enables, viewport, depth, polygon, stencil), makes the depth store (which halves the
-// viewport in copy mode), runs the passes unless the viewport is left without pixels, pops,
-// waits for GL to finish and adds the elapsed milliseconds to drawTime (marked active).
+// enables, viewport, depth, polygon, stencil, current colour and raster position) and the
+// pixel store modes, makes the depth store (in copy mode only where storeCopies allows it;
+// a copying store halves the viewport), runs the passes unless the viewport is left without pixels,
+// pops, waits for GL to finish and adds the elapsed milliseconds to drawTime (marked active).
 void runRenderPasses(CsgRenderPasses passes, const CsgProducts& products, const CsgOptions& options,
                      CsgStatistics& statistics);
 
@@ -77,6 +78,16 @@ class CsgScissorScope {
   CsgScissorScope& operator=(const CsgScissorScope&) = delete;
 };
 
+// Stencil bit `bit` as a mask; 0 for a bit beyond the 32 a mask holds, which no stencil
+// buffer has either.
+GLuint bitMask(unsigned int bit);
+
+// Fragment-count state: with the stencil test on, every fragment increments the stencil
+// bits of countMask at its pixel, whatever its depth test, and only the one arriving while
+// they hold n, and while the bits of keyMask hold key, passes: the n-th fragment (from 0,
+// in drawing order) of each pixel so marked.
+void passNthFragment(unsigned int n, GLuint countMask, GLuint keyMask = 0, GLuint key = 0);
+
 // Layer pass of the layered renderers: draws layer l of a product whose intersected
 // primitives make kA layers of front faces, followed by the subtracted primitives' layers of
 // back faces. Every fragment increments its pixel's count in the stencil bits of mask, and
@@ -85,6 +96,13 @@ class CsgScissorScope {
 // follow (depth writes, culling and the stencil test on).
 void drawLayer(unsigned int l, unsigned int kA, VekShape& intersected, VekShape& subtracted,
                GLuint mask);
+
+// The number of layers drawLayer finds in the shape: the most faces that one pixel sees
+// with back faces culled, as the layers are drawn, whatever culling the caller had (so
+// the count does not depend on options.cullFaces, nor on what an earlier pass left).
+// A closed shape has as many back faces as front faces over every pixel, so the count
+// holds for the subtracted primitives' back-face layers too. Leaves back faces culled.
+unsigned int layerCount(VekShape& shape);
 
 // Fills the two containers with the primitives of the product's intersected and of its
 // subtracted items, in product order (shared, not copied).
@@ -102,12 +120,10 @@ std::size_t stencilHistogram(CsgStencilHistogram& histogram);
 // countDepthComplexity, then the largest count over the viewport (0 when nothing covers it).
 std::uint8_t maxDepthComplexity(VekShape& shape);
 
-// The depth complexity of the items' primitives: culling follows options.cullFaces (and
-// stays so, culling the caller's glCullFace face), and without culling, where both faces
-// count, half the measured count is the estimate of front surfaces.
-unsigned int estimateDepthComplexity(const std::vector<CsgProductItem>& items,
-                                     const CsgOptions& options);
-// The same over the items the indices pick; indices beyond the items are passed over.
+// The depth complexity of the primitives of the items the indices pick (indices beyond the
+// items are passed over): culling follows options.cullFaces (and stays so, culling the
+// caller's glCullFace face), and without culling, where both faces count, half the
+// measured count is the estimate of front surfaces.
 unsigned int estimateDepthComplexity(const std::vector<CsgProductItem>& items,
                                      const std::vector<unsigned int>& indices,
                                      const CsgOptions& options);

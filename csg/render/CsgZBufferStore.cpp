@@ -1,7 +1,37 @@
 // Saves the depth buffer that holds the CSG result so far and merges it back after a pass.
 #include "csg/render/CsgZBufferStore.h"
 
+#include <cstdio>
+
 #include "toolkit/framebuffer/VekGLScope.h"
+
+namespace {
+
+bool copiesExactly = false;
+bool toldInexact = false;
+
+}  // namespace
+
+void setDepthCopyExact(bool exact) {
+  copiesExactly = exact;
+}
+
+bool depthCopyExact() {
+  return copiesExactly;
+}
+
+const char* depthCopyNotice() {
+  return "This OpenGL does not copy depth exactly: copy mode saves depth through memory.";
+}
+
+bool storeCopies(const CsgOptions& options) {
+  if (!options.zBufferCopy) return false;
+  if (!copiesExactly && !toldInexact) {
+    toldInexact = true;
+    std::fprintf(stderr, "%s\n", depthCopyNotice());
+  }
+  return copiesExactly;
+}
 
 // glCopyPixels reads window coordinates while the raster position follows the viewport,
 // so both halves are placed from the viewport's own corner; a viewport that does not start
@@ -12,14 +42,17 @@ CsgZBufferStore::CsgZBufferStore(bool copyMode) : copy_(copyMode), viewport_(tru
 
 void CsgZBufferStore::save() {
   if (!copy_) {
+    // The read sets the pack alignment.
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     if (memory_)
       memory_->read();
     else
-      memory_ = std::make_unique<VekFrameBufferZ<unsigned int, GL_UNSIGNED_INT>>();
+      memory_ = std::make_unique<VekFrameBufferZ<float, GL_FLOAT>>();
+    glPopClientAttrib();
     return;
   }
   const VekAttribScope attributes(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT |
-                                  GL_DEPTH_BUFFER_BIT);
+                                  GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT);
   viewport_.apply();
   const VekOrthoScope ortho(0, viewport_.width, 0, viewport_.height, 0, 1);
   const int half = viewport_.width >> 1;
@@ -44,10 +77,18 @@ void CsgZBufferStore::restore(bool merge) {
   glDepthMask(GL_TRUE);
   glDepthFunc(merge ? GL_LESS : GL_ALWAYS);
   if (!copy_) {
-    if (memory_) memory_->draw();
+    if (memory_) {
+      // The draw sets the unpack alignment and the raster position (and with it the
+      // raster colour).
+      glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+      glPushAttrib(GL_CURRENT_BIT);
+      memory_->draw();
+      glPopAttrib();
+      glPopClientAttrib();
+    }
     return;
   }
-  const VekAttribScope viewportOnly(GL_VIEWPORT_BIT);
+  const VekAttribScope viewportOnly(GL_VIEWPORT_BIT | GL_CURRENT_BIT);
   viewport_.apply();
   const VekOrthoScope ortho(0, viewport_.width, 0, viewport_.height, 0, 1);
   glRasterPos2f(0, 0);

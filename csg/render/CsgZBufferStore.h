@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "csg/render/CsgOptions.h"
 #include "toolkit/framebuffer/VekFrameBuffer.h"
 #include "toolkit/framebuffer/VekViewport.h"
 
@@ -17,28 +18,41 @@
 // loses its last column. The caller's GL_VIEWPORT_BIT push restores the viewport
 // afterwards.
 //
-// Memory mode reads the depth buffer into memory and draws it back (glDrawPixels).
+// Memory mode reads the depth buffer into memory as floats and draws it back
+// (glDrawPixels). A depth of up to 24 bits fits a float's mantissa, and the round trip
+// gives back every stored depth bit for bit (the GL tests check this on the real context):
+// the shading pass, which colours fragments at exactly the stored depth, relies on it.
+// Copy mode is exact only where the context copies depth exactly (depthCopyIsExact).
 class CsgZBufferStore {
  public:
   explicit CsgZBufferStore(bool copyMode);
   CsgZBufferStore(const CsgZBufferStore&) = delete;
   CsgZBufferStore& operator=(const CsgZBufferStore&) = delete;
 
-  // Keeps the depth of the image. In memory mode only the pack alignment changes.
+  // Keeps the depth of the image. Changes no state.
   void save();
   // Writes the kept depth back through the depth test: with merge the result is the
   // per-pixel minimum of kept and current depth (GL_LESS), without it the kept depth
   // replaces the current one (GL_ALWAYS). Leaves in force: stencil test and face
   // culling off, colour writes off, depth test on, depth writes on, that depth
-  // function. Before any save in memory mode, that state is all it changes.
+  // function. That state is all it changes.
   void restore(bool merge);
-  // True while no depth has been read into memory; always true in copy mode.
-  bool empty() const { return memory_ == nullptr; }
 
  private:
   bool copy_ = false;
   VekViewport viewport_;
-  std::unique_ptr<VekFrameBufferZ<unsigned int, GL_UNSIGNED_INT>> memory_;
+  std::unique_ptr<VekFrameBufferZ<float, GL_FLOAT>> memory_;
 };
+
+// Whether this context copies depth exactly with glCopyPixels, as depthCopyIsExact finds
+// it; the viewer sets it once at start. Until then it is false.
+void setDepthCopyExact(bool exact);
+bool depthCopyExact();
+// What a renderer's store does for the options: copy only where the context copies depth
+// exactly, and otherwise go through memory. The first time copy mode is asked for on a
+// context whose copies are inexact, writes depthCopyNotice() to standard error.
+bool storeCopies(const CsgOptions& options);
+// The line telling the user that copy mode goes through memory on this context.
+const char* depthCopyNotice();
 
 #endif

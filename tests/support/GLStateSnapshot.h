@@ -23,6 +23,18 @@ struct GLStateSnapshot {
   GLboolean depthMask = GL_FALSE;
   std::array<GLfloat, 4> color{};
 
+  // Only in a wide snapshot (takeWide), for code that promises to keep every state:
+  // the stencil, scissor and normalising enables, the pack alignment, the culled face,
+  // the colour write mask, the raster position, the stencil state and the scissor box.
+  bool wide = false;
+  std::array<GLboolean, 3> moreEnabled{};
+  GLint packAlignment = 0, cullFaceMode = 0;
+  std::array<GLboolean, 4> colorMask{};
+  std::array<GLfloat, 4> rasterPosition{};
+  // Function, reference, value mask, fail, depth-fail and pass operations, write mask.
+  std::array<GLint, 7> stencil{};
+  std::array<GLint, 4> scissor{};
+
   static GLStateSnapshot take() {
     GLStateSnapshot s;
     glGetIntegerv(GL_MATRIX_MODE, &s.matrixMode);
@@ -47,6 +59,27 @@ struct GLStateSnapshot {
     return s;
   }
 
+  static GLStateSnapshot takeWide() {
+    GLStateSnapshot s = take();
+    s.wide = true;
+    const GLenum caps[] = {GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_NORMALIZE};
+    for (std::size_t i = 0; i < s.moreEnabled.size(); ++i) s.moreEnabled[i] = glIsEnabled(caps[i]);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &s.packAlignment);
+    glGetIntegerv(GL_CULL_FACE_MODE, &s.cullFaceMode);
+    glGetBooleanv(GL_COLOR_WRITEMASK, s.colorMask.data());
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, s.rasterPosition.data());
+    const GLenum stencil[] = {GL_STENCIL_FUNC,
+                              GL_STENCIL_REF,
+                              GL_STENCIL_VALUE_MASK,
+                              GL_STENCIL_FAIL,
+                              GL_STENCIL_PASS_DEPTH_FAIL,
+                              GL_STENCIL_PASS_DEPTH_PASS,
+                              GL_STENCIL_WRITEMASK};
+    for (std::size_t i = 0; i < s.stencil.size(); ++i) glGetIntegerv(stencil[i], &s.stencil[i]);
+    glGetIntegerv(GL_SCISSOR_BOX, s.scissor.data());
+    return s;
+  }
+
   bool operator==(const GLStateSnapshot& o) const {
     return matrixMode == o.matrixMode && modelviewDepth == o.modelviewDepth &&
            projectionDepth == o.projectionDepth && attribDepth == o.attribDepth &&
@@ -54,7 +87,11 @@ struct GLStateSnapshot {
            projection == o.projection && viewport == o.viewport && enabled == o.enabled &&
            blendSrc == o.blendSrc && blendDst == o.blendDst && depthFunc == o.depthFunc &&
            shadeModel == o.shadeModel && unpackAlignment == o.unpackAlignment &&
-           polygonMode == o.polygonMode && depthMask == o.depthMask && color == o.color;
+           polygonMode == o.polygonMode && depthMask == o.depthMask && color == o.color &&
+           (!wide || !o.wide ||
+            (moreEnabled == o.moreEnabled && packAlignment == o.packAlignment &&
+             cullFaceMode == o.cullFaceMode && colorMask == o.colorMask &&
+             rasterPosition == o.rasterPosition && stencil == o.stencil && scissor == o.scissor));
   }
 
   std::string describe() const {
@@ -68,6 +105,16 @@ struct GLStateSnapshot {
         << polygonMode[1] << ", unpack " << unpackAlignment << ", colour " << color[0] << " "
         << color[1] << " " << color[2] << " " << color[3] << ", modelview[0,12] " << modelview[0]
         << " " << modelview[12] << ", projection[0,12] " << projection[0] << " " << projection[12];
+    if (!wide) return out.str();
+    out << ", stencil/scissor/normalize";
+    for (GLboolean e : moreEnabled) out << " " << int(e);
+    out << ", pack " << packAlignment << ", cull " << cullFaceMode << ", colour mask "
+        << int(colorMask[0]) << int(colorMask[1]) << int(colorMask[2]) << int(colorMask[3])
+        << ", raster " << rasterPosition[0] << " " << rasterPosition[1] << " " << rasterPosition[2]
+        << ", stencil";
+    for (GLint v : stencil) out << " " << v;
+    out << ", scissor " << scissor[0] << " " << scissor[1] << " " << scissor[2] << " "
+        << scissor[3];
     return out.str();
   }
 };
@@ -114,10 +161,11 @@ inline void clearUnusualState() {
   glLoadIdentity();
 }
 
-// Succeeds when the state now equals before and GL reports no error.
+// Succeeds when the state now equals before (as widely as before was taken) and GL reports
+// no error.
 inline ::testing::AssertionResult stateKept(const GLStateSnapshot& before) {
   const GLenum error = glGetError();
-  const GLStateSnapshot after = GLStateSnapshot::take();
+  const GLStateSnapshot after = before.wide ? GLStateSnapshot::takeWide() : GLStateSnapshot::take();
   if (error != GL_NO_ERROR)
     return ::testing::AssertionFailure() << "GL error " << error << " after drawing";
   if (after == before) return ::testing::AssertionSuccess();

@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
   constexpr int kWantedStencilBits = 8;
 #endif
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | kStencil);
-  glutInitWindowSize(256, 256);
+  glutInitWindowSize(gltest::windowSize(), gltest::windowSize());
   glutInitWindowPosition(0, 0);
   const int id = glutCreateWindow("tarnel GL test");
   gltest::setWindow(id);
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
   // pixel ownership tests of an unmapped or covered window.
   glDrawBuffer(GL_BACK);
   glReadBuffer(GL_BACK);
-  glViewport(0, 0, 256, 256);
+  glViewport(0, 0, gltest::windowSize(), gltest::windowSize());
   // Appended after the default printer, so its end-of-test failures are printed with
   // the test they belong to (end events reach listeners in reverse order).
   ::testing::UnitTest::GetInstance()->listeners().Append(new GLStateCheck);

@@ -23,6 +23,20 @@ int window() {
   return theWindow;
 }
 
+int windowSize() {
+#ifdef GLTEST_WINDOW_SIZE
+  return GLTEST_WINDOW_SIZE;
+#else
+  return kWindowSize;
+#endif
+}
+
+std::vector<int> viewportNow() {
+  GLint v[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, v);
+  return {v[0], v[1], v[2], v[3]};
+}
+
 std::vector<unsigned char> readRGB(int x, int y, int width, int height) {
   std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -9,9 +9,16 @@ namespace gltest {
 
 // Size of the harness window; tests set smaller viewports inside it as they need.
 constexpr int kWindowSize = 256;
+// Width and height of the window this test program's harness opened: kWindowSize unless the
+// program asked for another size (tarnel_test's WINDOW), as tests that must draw across
+// more than 256 pixels do.
+int windowSize();
 
 // The GLUT window the harness opened before any test ran.
 int window();
+
+// The current GL viewport: x, y, width and height.
+std::vector<int> viewportNow();
 
 // Reads the RGB colour buffer of the rectangle as rows bottom-up, 3 bytes a pixel.
 std::vector<unsigned char> readRGB(int x, int y, int width, int height);

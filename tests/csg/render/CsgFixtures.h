@@ -3,10 +3,16 @@
 #ifndef TARNEL_TESTS_CSG_RENDER_CSGFIXTURES_H
 #define TARNEL_TESTS_CSG_RENDER_CSGFIXTURES_H
 
+#include <utility>
+#include <vector>
+
+#include "csg/model/CsgOverlapGraph.h"
 #include "csg/model/CsgProducts.h"
 #include "csg/model/CsgStatistics.h"
 #include "csg/render/CsgOptions.h"
 #include "csg/render/CsgRender.h"
+#include "csg/render/CsgZBufferStore.h"
+#include "tests/toolkit/framebuffer/PixelExpect.h"
 
 namespace csgfixtures {
 
@@ -89,6 +95,34 @@ inline const Case kCases[] = {
     {"ScsPermutationSampledCopy", renderSCS, true, false, true},
     {"ScsPermutation", renderSCS, false, false, false},
     {"ScsPermutationCopy", renderSCS, true, false, false},
+};
+
+// llvmpipe's glCopyPixels of depth passes values through a float, which raises some of
+// those at or above 0.5 by up to two 24-bit steps; a save and a restore are two copies,
+// so four steps, plus half a step for the rounding of reading them back as floats.
+constexpr double kCopyTolerance = 4.5 * pixelexpect::kDepthStep;
+
+// A product of the shapes, each intersected (true) or subtracted (false), with its overlap
+// graph built as the CSG shape builds it.
+inline CsgProduct product(const std::vector<std::pair<ReferenceCountPtr<VekShape>, bool>>& items) {
+  CsgProduct result;
+  for (const auto& [shape, intersected] : items) result.items.emplace_back(shape, intersected);
+  buildOverlapGraph(result);
+  return result;
+}
+
+// Sets whether the renderers may copy depth for the scope (setDepthCopyExact), and puts
+// back what was set. Tests of the copy path itself trust it, whatever this context's copies
+// are worth, and allow for them.
+class CopyTrust {
+ public:
+  explicit CopyTrust(bool exact) : before_(depthCopyExact()) { setDepthCopyExact(exact); }
+  ~CopyTrust() { setDepthCopyExact(before_); }
+  CopyTrust(const CopyTrust&) = delete;
+  CopyTrust& operator=(const CopyTrust&) = delete;
+
+ private:
+  bool before_;
 };
 
 }  // namespace csgfixtures

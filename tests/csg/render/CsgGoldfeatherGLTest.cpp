@@ -2,7 +2,6 @@
 // images, the statistics each counts, and inputs that must not crash them. Exact images of
 // every algorithm are compared with a CPU reference elsewhere.
 #include <GL/gl.h>
-#include <GL/glut.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -13,6 +12,7 @@
 
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgStencil.h"
+#include "tests/csg/render/CsgFixtures.h"
 #include "tests/csg/render/CsgTestView.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
@@ -38,23 +38,12 @@ const NamedRenderer kRenderers[] = {
     {"LayeredGoldfeather", renderLayeredGoldfeather},
     {"ImprovedLayeredGoldfeather", renderImprovedLayeredGoldfeather}};
 
-// llvmpipe's depth copies move values by up to four 24-bit steps over a save and a
-// restore (see the depth store's tests); memory mode by one and a half.
-constexpr double kCopyTolerance = 4.5 * pixelexpect::kDepthStep;
-
 ReferenceCountPtr<VekShape> sphere(const std::string& name, double x, double y, double z,
                                    double radius) {
   ReferenceCountPtr<VekShape> shape(new GlutSphere(true, radius, 24, 24));
   shape->setName(name);
   shape->setTransformation(matrixTranslate(Vector(x, y, z)));
   return shape;
-}
-
-// A product of the shapes, each intersected (true) or subtracted (false).
-CsgProduct product(const std::vector<std::pair<ReferenceCountPtr<VekShape>, bool>>& items) {
-  CsgProduct result;
-  for (const auto& [shape, intersected] : items) result.items.emplace_back(shape, intersected);
-  return result;
 }
 
 // The depth of the shape's front faces drawn alone into the image part of the window, as
@@ -71,12 +60,6 @@ std::vector<float> depthOfAlone(VekShape& shape, int width) {
   return depth;
 }
 
-std::vector<GLint> viewportNow() {
-  std::vector<GLint> viewport(4);
-  glGetIntegerv(GL_VIEWPORT, viewport.data());
-  return viewport;
-}
-
 // Parameters: the renderer and the depth store's copy mode.
 class CsgGoldfeatherFamilyGLTest
     : public ::testing::TestWithParam<std::tuple<NamedRenderer, bool>> {
@@ -90,9 +73,9 @@ class CsgGoldfeatherFamilyGLTest
   // Renders, and checks the state the renderer must leave: the viewport and the tests as
   // they were, colour and depth writes on.
   void render(const CsgProducts& products) {
-    const std::vector<GLint> viewport = viewportNow();
+    const std::vector<GLint> viewport = gltest::viewportNow();
     std::get<0>(GetParam()).render(products, options_, statistics_);
-    EXPECT_EQ(viewportNow(), viewport);
+    EXPECT_EQ(gltest::viewportNow(), viewport);
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
@@ -106,11 +89,14 @@ class CsgGoldfeatherFamilyGLTest
   int imageWidth() const { return options_.zBufferCopy ? kSize / 2 : kSize; }
   std::vector<float> imageDepth() const { return gltest::readDepth(0, 0, imageWidth(), kSize); }
   double tolerance() const {
-    return options_.zBufferCopy ? kCopyTolerance : pixelexpect::kMemoryTolerance;
+    return options_.zBufferCopy ? csgfixtures::kCopyTolerance : pixelexpect::kMemoryTolerance;
   }
 
   CsgOptions options_;
   CsgStatistics statistics_;
+
+  // Copy mode copies for real: these tests allow for inexact copies.
+  const csgfixtures::CopyTrust trust_{true};
 };
 
 TEST_P(CsgGoldfeatherFamilyGLTest, SubtractingAShapeOutsideLeavesTheShape) {
@@ -118,7 +104,7 @@ TEST_P(CsgGoldfeatherFamilyGLTest, SubtractingAShapeOutsideLeavesTheShape) {
   const ReferenceCountPtr<VekShape> b = sphere("B", 1.5, 1.2, 0, 0.3);
   const std::vector<float> expected = depthOfAlone(*a, imageWidth());
   CsgProducts products;
-  products.push_back(product({{a, true}, {b, false}}));
+  products.push_back(csgfixtures::product({{a, true}, {b, false}}));
   render(products);
   EXPECT_TRUE(pixelexpect::depthMatches(imageDepth(), expected, imageWidth(), kSize, tolerance()));
 }
@@ -128,8 +114,8 @@ TEST_P(CsgGoldfeatherFamilyGLTest, SubtractingAShapeAroundRemovesTheProduct) {
   glClear(GL_COLOR_BUFFER_BIT);
   const std::vector<unsigned char> background = gltest::readRGB(0, 0, kSize, kSize);
   CsgProducts products;
-  products.push_back(
-      product({{sphere("A", 0, 0, 0, 0.8), true}, {sphere("B", 0, 0, 0, 1.5), false}}));
+  products.push_back(csgfixtures::product(
+      {{sphere("A", 0, 0, 0, 0.8), true}, {sphere("B", 0, 0, 0, 1.5), false}}));
   render(products);
   const std::vector<float> far(kSize * kSize, 1.0f);
   EXPECT_TRUE(
@@ -144,7 +130,7 @@ TEST_P(CsgGoldfeatherFamilyGLTest, SubtractingAShapeAroundRemovesTheProduct) {
 TEST_P(CsgGoldfeatherFamilyGLTest, ManyItemsTakeSeveralParityBatches) {
   const ReferenceCountPtr<VekShape> a = sphere("A", 0, 0, 0, 1.0);
   const std::vector<float> expected = depthOfAlone(*a, imageWidth());
-  CsgProduct many = product({{a, true}});
+  CsgProduct many = csgfixtures::product({{a, true}});
   for (int i = 0; i < 9; ++i) {
     const std::string name = "S" + std::to_string(i);
     if (i % 2 == 0) {
@@ -163,9 +149,9 @@ TEST_P(CsgGoldfeatherFamilyGLTest, ManyItemsTakeSeveralParityBatches) {
 // intersection only where both spheres are.
 TEST_P(CsgGoldfeatherFamilyGLTest, SinglePrimitivesAndProductsShowTogether) {
   CsgProducts products;
-  products.push_back(product({{sphere("C", -1.2, 1.2, 0, 0.5), true}}));
-  products.push_back(
-      product({{sphere("A", 0.3, -0.5, 0, 0.8), true}, {sphere("B", 1.1, -0.5, 0, 0.8), true}}));
+  products.push_back(csgfixtures::product({{sphere("C", -1.2, 1.2, 0, 0.5), true}}));
+  products.push_back(csgfixtures::product(
+      {{sphere("A", 0.3, -0.5, 0, 0.8), true}, {sphere("B", 1.1, -0.5, 0, 0.8), true}}));
   products.push_back(CsgProduct());  // no items: skipped
   render(products);
   const std::vector<float> depth = gltest::readDepth(0, 0, kSize, kSize);
@@ -175,28 +161,6 @@ TEST_P(CsgGoldfeatherFamilyGLTest, SinglePrimitivesAndProductsShowTogether) {
   EXPECT_LT(at(0.7, -0.5), 1.0f);
   EXPECT_EQ(at(-0.3, -0.5), 1.0f);  // in A only
   EXPECT_EQ(at(1.7, -0.5), 1.0f);   // in B only
-}
-
-TEST_P(CsgGoldfeatherFamilyGLTest, DegenerateInputsDrawNothing) {
-  const std::vector<float> far(kSize * kSize, 1.0f);
-  render(CsgProducts());
-  CsgProducts empty;
-  empty.push_back(CsgProduct());
-  render(empty);
-  EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(0, 0, kSize, kSize), far, kSize, kSize,
-                                        0.0, "empty"));
-  EXPECT_TRUE(statistics_.drawTime.active);
-
-  // A viewport without pixels: nothing to draw, read or merge into.
-  CsgProducts products;
-  products.push_back(
-      product({{sphere("A", 0, 0, 0, 1.0), true}, {sphere("B", 0.5, 0, 0, 0.5), false}}));
-  products.push_back(product({{sphere("C", 1, 1, 0, 0.5), true}}));
-  glViewport(0, 0, 0, 0);
-  render(products);
-  glViewport(0, 0, kSize, kSize);
-  EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(0, 0, kSize, kSize), far, kSize, kSize,
-                                        0.0, "zeroArea"));
 }
 
 std::string familyName(
@@ -225,9 +189,9 @@ class CsgGoldfeatherStatisticsGLTest : public ::testing::Test {
 TEST_F(CsgGoldfeatherStatisticsGLTest, GoldfeatherCountsCandidateLayers) {
   const ReferenceCountPtr<VekShape> d = sphere("D", 0.8, 0.8, 0, 0.6);
   CsgProducts products;
-  products.push_back(
-      product({{sphere("A", -1, -1, 0, 0.8), true}, {sphere("B", -0.5, -1, 0, 0.5), false}}));
-  products.push_back(product(
+  products.push_back(csgfixtures::product(
+      {{sphere("A", -1, -1, 0, 0.8), true}, {sphere("B", -0.5, -1, 0, 0.5), false}}));
+  products.push_back(csgfixtures::product(
       {{sphere("C", 1, 1, 0, 0.8), true}, {d, true}, {sphere("E", 1.2, 1, 0, 0.4), false}}));
   CsgStatistics statistics;
   renderGoldfeather(products, options_, statistics);
@@ -257,8 +221,8 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, GoldfeatherCountsCandidateLayers) {
 
 TEST_F(CsgGoldfeatherStatisticsGLTest, SinglePrimitivesNeedNoSaveMergeOrClear) {
   CsgProducts products;
-  products.push_back(product({{sphere("A", -1, -1, 0, 0.8), true}}));
-  products.push_back(product({{sphere("B", 1, 1, 0, 0.8), true}}));
+  products.push_back(csgfixtures::product({{sphere("A", -1, -1, 0, 0.8), true}}));
+  products.push_back(csgfixtures::product({{sphere("B", 1, 1, 0, 0.8), true}}));
   for (const NamedRenderer& renderer : kRenderers) {
     SCOPED_TRACE(renderer.name);
     clear();
@@ -274,12 +238,47 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, SinglePrimitivesNeedNoSaveMergeOrClear) {
   }
 }
 
+// Two identical products count one front and one back layer each, with culling on or off
+// in the options and in the caller's state: the counts cull back faces as the layers are
+// drawn, so the second product's count does not follow what the first one's passes left.
+// Layered saves before each of the four layers but the first; Improved Layered once, for
+// the second product.
+TEST_F(CsgGoldfeatherStatisticsGLTest, LayeredCountsEveryProductWithBackFacesCulled) {
+  CsgProducts products;
+  for (int i = 0; i < 2; ++i)
+    products.push_back(csgfixtures::product(
+        {{sphere("A", 0, 0, 0, 1.0), true}, {sphere("B", 0.6, 0, 0, 0.6), false}}));
+  struct Case {
+    Renderer render;
+    unsigned int depthReads;
+  };
+  for (const Case& c :
+       {Case{renderLayeredGoldfeather, 3u}, Case{renderImprovedLayeredGoldfeather, 1u}}) {
+    for (const bool cull : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << (c.depthReads == 3 ? "Layered" : "ImprovedLayered")
+                                        << (cull ? ", culling" : ", no culling"));
+      options_.cullFaces = cull;
+      if (cull)
+        glEnable(GL_CULL_FACE);
+      else
+        glDisable(GL_CULL_FACE);
+      clear();
+      CsgStatistics statistics;
+      c.render(products, options_, statistics);
+      EXPECT_EQ(statistics.frontDepthComplexity.value, 1 + 1);
+      EXPECT_EQ(statistics.backDepthComplexity.value, 1 + 1);
+      EXPECT_EQ(statistics.depthReads.value, c.depthReads);
+    }
+  }
+  glEnable(GL_CULL_FACE);
+}
+
 // Layered: kA + kB layers, two stencil clears and one parity batch each, a save and merge
 // for every layer after the first.
 TEST_F(CsgGoldfeatherStatisticsGLTest, LayeredCountsLayersByDepthComplexity) {
   CsgProducts products;
-  products.push_back(
-      product({{sphere("A", 0, 0, 0, 1.0), true}, {sphere("B", 0.6, 0, 0, 0.6), false}}));
+  products.push_back(csgfixtures::product(
+      {{sphere("A", 0, 0, 0, 1.0), true}, {sphere("B", 0.6, 0, 0, 0.6), false}}));
   CsgStatistics statistics;
   renderLayeredGoldfeather(products, options_, statistics);
   EXPECT_EQ(statistics.frontDepthComplexity.value, 1);
@@ -293,8 +292,8 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, LayeredCountsLayersByDepthComplexity) {
 
   // A product off screen costs its two counting passes and no layer.
   CsgProducts away;
-  away.push_back(
-      product({{sphere("A", 5, 5, 0, 0.5), true}, {sphere("B", 5, 5.2, 0, 0.3), false}}));
+  away.push_back(csgfixtures::product(
+      {{sphere("A", 5, 5, 0, 0.5), true}, {sphere("B", 5, 5.2, 0, 0.3), false}}));
   clear();
   statistics = CsgStatistics();
   renderLayeredGoldfeather(away, options_, statistics);
@@ -307,8 +306,8 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, LayeredCountsLayersByDepthComplexity) {
 // buffer, a later one saves and restores it once.
 TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedSavesDepthOncePerLaterProduct) {
   CsgProducts products;
-  products.push_back(
-      product({{sphere("A", -1, -1, 0, 0.8), true}, {sphere("B", -0.5, -1, 0, 0.5), false}}));
+  products.push_back(csgfixtures::product(
+      {{sphere("A", -1, -1, 0, 0.8), true}, {sphere("B", -0.5, -1, 0, 0.5), false}}));
   CsgStatistics statistics;
   renderImprovedLayeredGoldfeather(products, options_, statistics);
   EXPECT_EQ(statistics.stencilKBits.value, 1u);
@@ -320,8 +319,8 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedSavesDepthOncePerLaterProduct) {
   // Per layer: two clears and two parity batches of one bit in phase 1, one in phase 2.
   EXPECT_EQ(statistics.stencilClears.value, 2u * 5u);
 
-  products.push_back(
-      product({{sphere("C", 1, 1, 0, 0.8), true}, {sphere("D", 1.5, 1, 0, 0.5), false}}));
+  products.push_back(csgfixtures::product(
+      {{sphere("C", 1, 1, 0, 0.8), true}, {sphere("D", 1.5, 1, 0, 0.5), false}}));
   clear();
   statistics = CsgStatistics();
   renderImprovedLayeredGoldfeather(products, options_, statistics);
@@ -339,7 +338,7 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedSavesDepthOncePerLaterProduct) {
 // layers. The stencil buffer is saved twice and drawn back twice, and the depth equals that
 // of Layered Goldfeather, which needs no such saves.
 TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedSavesTheStencilWhenResultBitsRunOut) {
-  CsgProduct stacked = product({{sphere("A", 0, 0, 0, 1.5), true}});
+  CsgProduct stacked = csgfixtures::product({{sphere("A", 0, 0, 0, 1.5), true}});
   for (int i = 0; i < 7; ++i) {
     stacked.items.emplace_back(sphere("S" + std::to_string(i), 0, 0, -1.2 + 0.35 * i, 0.15), false);
   }
@@ -366,7 +365,7 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedSavesTheStencilWhenResultBitsRunO
 // is wrong, but the result bits counted past the buffer (up to bit 138) must not crash or
 // raise GL errors.
 TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedWithoutResultBitsDoesNotCrash) {
-  CsgProduct deep = product({{sphere("A", 0, 0, 0, 1.0), true}});
+  CsgProduct deep = csgfixtures::product({{sphere("A", 0, 0, 0, 1.0), true}});
   deep.items.emplace_back(ReferenceCountPtr<VekShape>(new csgview::StepSquares(130, 0.0)), false);
   CsgProducts products;
   products.push_back(deep);
@@ -376,38 +375,6 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedWithoutResultBitsDoesNotCrash) {
   EXPECT_EQ(statistics.stencilKBits.value, 8u);
   EXPECT_EQ(statistics.stencilReads.value, 0u);
   EXPECT_EQ(statistics.stencilWrites.value, 0u);
-}
-
-// A context without a stencil buffer gives wrong images (parity cannot be kept) but must
-// not crash or raise GL errors.
-TEST(CsgGoldfeatherNoStencilGLTest, RenderersRunWithoutStencilBits) {
-  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-  const int window = glutCreateWindow("tarnel GL test without stencil");
-  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-  if (stencilBitCount() != 0) {
-    glutDestroyWindow(window);
-    GTEST_SKIP() << "no visual without stencil bits";
-  }
-  csgview::setUpView();
-  glEnable(GL_CULL_FACE);
-  CsgProduct many = product({{sphere("A", 0, 0, 0, 1.0), true}});
-  for (int i = 0; i < 40; ++i) {
-    many.items.emplace_back(sphere("S" + std::to_string(i), -1.8 + 0.09 * i, 0.5, 0, 0.3),
-                            i % 3 == 0);
-  }
-  CsgProducts products;
-  products.push_back(many);
-  products.push_back(product({{sphere("C", 1, 1, 0, 0.5), true}}));
-  const CsgOptions options;
-  for (const NamedRenderer& renderer : kRenderers) {
-    SCOPED_TRACE(renderer.name);
-    CsgStatistics statistics;
-    renderer.render(products, options, statistics);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  }
-  EXPECT_EQ(maxDepthComplexity(*products.front().items.front().primitive), 0);
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  glutDestroyWindow(window);
 }
 
 }  // namespace

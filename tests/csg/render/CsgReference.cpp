@@ -241,10 +241,12 @@ Spans unite(const Spans& a, const Spans& b) {
   std::sort(all.begin(), all.end(), [](const Span& x, const Span& y) { return x.enter < y.enter; });
   Spans result;
   for (const Span& s : all) {
-    if (!result.empty() && s.enter <= result.back().leave)
-      result.back().leave = std::max(result.back().leave, s.leave);
-    else
+    if (result.empty() || s.enter > result.back().leave) {
       result.push_back(s);
+    } else if (s.leave > result.back().leave) {
+      result.back().leave = s.leave;
+      result.back().left = s.left;
+    }
   }
   return result;
 }
@@ -253,9 +255,9 @@ Spans intersect(const Spans& a, const Spans& b) {
   Spans result;
   std::size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
-    const double enter = std::max(a[i].enter, b[j].enter);
-    const double leave = std::min(a[i].leave, b[j].leave);
-    if (enter < leave) result.push_back({enter, leave});
+    const Span& from = a[i].enter >= b[j].enter ? a[i] : b[j];
+    const Span& to = a[i].leave <= b[j].leave ? a[i] : b[j];
+    if (from.enter < to.leave) result.push_back({from.enter, to.leave, from.entered, to.left});
     if (a[i].leave < b[j].leave)
       ++i;
     else
@@ -271,8 +273,13 @@ Spans subtract(const Spans& a, const Spans& b) {
     while (j < b.size() && b[j].leave <= s.enter) ++j;
     std::size_t k = j;
     while (k < b.size() && b[k].enter < s.leave) {
-      if (b[k].enter > s.enter) result.push_back({s.enter, b[k].enter});
-      s.enter = std::max(s.enter, b[k].leave);
+      // A subtracted span's ends swap roles: the solid leaves where it enters and enters again
+      // where it leaves, on its back face.
+      if (b[k].enter > s.enter) result.push_back({s.enter, b[k].enter, s.entered, b[k].entered});
+      if (b[k].leave > s.enter) {
+        s.enter = b[k].leave;
+        s.entered = b[k].left;
+      }
       ++k;
     }
     if (s.enter < s.leave) result.push_back(s);
@@ -385,6 +392,7 @@ int Reference::add(const ReferenceCountPtr<VekShape>& shape) {
     node.left = add(inner->left());
     node.right = add(inner->right());
   } else if (shapeTriangles(*shape, node.triangles)) {
+    node.shape = shape.get();
     node.parentFromLocal = shape->transformation();
     node.localFromParent = shape->transformation().inverse();
     node.low = Vector(HUGE_VAL, HUGE_VAL, HUGE_VAL);
@@ -414,16 +422,25 @@ Spans Reference::nodeSpans(int index, const Vector& from, const Vector& to,
     const Vector origin = node.localFromParent * from;
     const Vector direction = node.localFromParent * to - origin;
     if (missesBox(node.low, node.high, origin, direction)) return {};
-    if (cull == nullptr) return polyhedronSpans(node.triangles, origin, direction);
-    const std::vector<PixelBox>& boxes = (*cull->boxes)[static_cast<std::size_t>(index)];
-    std::vector<Crossing> crossings;
-    for (std::size_t k = 0; k < boxes.size(); ++k) {
-      const PixelBox& b = boxes[k];
-      if (cull->x < b.x0 || cull->x > b.x1 || cull->y < b.y0 || cull->y > b.y1) continue;
-      Crossing c{};
-      if (meet(node.triangles[k], origin, direction, c)) crossings.push_back(c);
+    Spans spans;
+    if (cull == nullptr) {
+      spans = polyhedronSpans(node.triangles, origin, direction);
+    } else {
+      const std::vector<PixelBox>& boxes = (*cull->boxes)[static_cast<std::size_t>(index)];
+      std::vector<Crossing> crossings;
+      for (std::size_t k = 0; k < boxes.size(); ++k) {
+        const PixelBox& b = boxes[k];
+        if (cull->x < b.x0 || cull->x > b.x1 || cull->y < b.y0 || cull->y > b.y1) continue;
+        Crossing c{};
+        if (meet(node.triangles[k], origin, direction, c)) crossings.push_back(c);
+      }
+      spans = windingSpans(crossings);
     }
-    return windingSpans(crossings);
+    for (Span& s : spans) {
+      s.entered = {node.shape, true};
+      s.left = {node.shape, false};
+    }
+    return spans;
   }
   const Spans left = nodeSpans(node.left, from, to, cull);
   const Spans right = nodeSpans(node.right, from, to, cull);
@@ -444,6 +461,7 @@ Image Reference::render(const View& view) const {
   const std::size_t size = static_cast<std::size_t>(view.width) * view.height;
   image.depth.assign(size, 1.0);
   image.covered.assign(size, false);
+  image.surface.assign(size, Surface{});
   if (!valid()) return image;
   const Matrix windowFromModel = view.windowFromModel();
   std::vector<std::vector<PixelBox>> boxes(nodes_.size());
@@ -470,6 +488,7 @@ Image Reference::render(const View& view) const {
       const std::size_t p = static_cast<std::size_t>(y) * view.width + x;
       image.depth[p] = s.front().enter;
       image.covered[p] = true;
+      image.surface[p] = s.front().entered;
     }
   }
   return image;

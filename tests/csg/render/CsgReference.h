@@ -14,11 +14,24 @@
 
 namespace csgreference {
 
+// The face a span boundary lies on: a face of the primitive `shape`, one of its front
+// (outward-facing, seen from the ray's origin) or back faces. Null where no primitive is known.
+struct Surface {
+  const VekShape* shape = nullptr;
+  bool front = true;
+};
+
 // Where a ray runs inside a solid: stretches [enter, leave] of its parameter, sorted and
-// disjoint, none of them empty.
+// disjoint, none of them empty, each with the surfaces its ends lie on.
 struct Span {
+  Span() = default;
+  Span(double enterAt, double leaveAt, Surface enteredOn = {}, Surface leftOn = {})
+      : enter(enterAt), leave(leaveAt), entered(enteredOn), left(leftOn) {}
+
   double enter = 0.0;
   double leave = 0.0;
+  Surface entered;
+  Surface left;
 };
 using Spans = std::vector<Span>;
 
@@ -73,6 +86,8 @@ struct Image {
   // Window depth; 1 (the cleared depth) where nothing covers the pixel.
   std::vector<double> depth;
   std::vector<bool> covered;
+  // The primitive face seen at each pixel; a null shape where nothing covers it.
+  std::vector<Surface> surface;
 
   // Pixels next to a silhouette or a depth jump: every pixel whose coverage differs from an
   // 8-neighbour's, or whose depth differs from a covered 8-neighbour's by more than jump.
@@ -108,8 +123,9 @@ class Reference {
     int operation = -1;
     int left = -1;
     int right = -1;
-    // Leaves only: the primitive's faces, its transformation and its inverse, and the box
+    // Leaves only: the primitive, its faces, its transformation and its inverse, and the box
     // around its faces.
+    const VekShape* shape = nullptr;
     std::vector<Triangle> triangles;
     Matrix parentFromLocal;
     Matrix localFromParent;

@@ -71,6 +71,12 @@ class Model {
   Spans downZ(double x, double y) const {
     return reference().spans(Vector(x, y, 5), Vector(x, y, -5));
   }
+  // The primitive of the given name; null when there is none.
+  const VekShape* primitive(const std::string& name) const {
+    for (const auto& p : model_.primitives)
+      if (p->name() == name) return p.get();
+    return nullptr;
+  }
   // The ray along +x through (y, z), from x = -5 to x = 5.
   Spans alongX(double y, double z) const {
     return reference().spans(Vector(-5, y, z), Vector(5, y, z));
@@ -167,6 +173,47 @@ TEST(CsgReferenceTest, TreesCombineSpans) {
   }
 }
 
+// Each span end names the primitive face it lies on: "A+" a front face of A, "B-" a back
+// face of B. Subtracted primitives end spans on their back faces.
+TEST(CsgReferenceTest, SpansKnowTheFacesTheyEndOn) {
+  const std::string primitives =
+      "A = box red\n"
+      "B = box green scale 0.5 0.5 0.5\n"
+      "C = box blue scale 0.25 0.25 0.25\n"
+      "D = box yellow translate 0 0 1.5\n"
+      "E = box orange scale 0.5 0.5 2\n";
+  struct Case {
+    const char* tree;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"(A+D)", "D+ A-"},
+      {"(D+A)", "D+ A-"},
+      {"(A.D)", "A+ D-"},
+      {"(D.A)", "A+ D-"},
+      {"(D-A)", "D+ A+"},
+      {"(A-B)", "A+ B+ B- A-"},
+      {"(A-(B-C))", "A+ B+ C+ C- B- A-"},
+      {"((A-B)+C)", "A+ B+ C+ C- B- A-"},
+      {"(A-E)", ""},
+      {"(E-A)", "E+ A+ A- E-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tree);
+    const Model model(primitives + "Tree = " + c.tree + "\n");
+    std::string names;
+    for (const Span& s : model.downZ(0.1, 0.05)) {
+      for (const csgreference::Surface& end : {s.entered, s.left}) {
+        if (!names.empty()) names += " ";
+        for (const char* name : {"A", "B", "C", "D", "E"})
+          if (end.shape == model.primitive(name)) names += name;
+        names += end.front ? "+" : "-";
+      }
+    }
+    EXPECT_EQ(names, c.expected);
+  }
+}
+
 TEST(CsgReferenceTest, UnknownShapesAndMissingOperandsMakeNoReference) {
   const Model torus("R = torus 0.2 1 red\n");
   const csgreference::Reference reference = torus.reference();
@@ -235,6 +282,8 @@ TEST(CsgReferenceTest, RenderedDepthsAreThoseOfThePixelRays) {
       if (spans.empty()) continue;
       ++covered;
       EXPECT_EQ(image.depth[p], spans.front().enter) << x << ", " << y;
+      EXPECT_EQ(image.surface[p].shape, spans.front().entered.shape) << x << ", " << y;
+      EXPECT_EQ(image.surface[p].front, spans.front().entered.front) << x << ", " << y;
     }
   }
   EXPECT_GT(covered, 200);

@@ -1,10 +1,12 @@
 // Every CSG algorithm in every depth-store mode against the CPU reference: for each fixture
 // model the depth buffer a renderer leaves must be the reference's depth image of the tree,
-// pixel by pixel, outside a band along silhouettes and depth jumps.
+// and the colour buffer the reference's visible primitives, pixel by pixel, outside a band
+// along silhouettes and depth jumps.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -13,15 +15,20 @@
 #include "csg/render/CsgOptions.h"
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgShape.h"
+#include "csg/render/CsgZBufferStore.h"
+#include "tests/csg/render/CsgColourExpect.h"
 #include "tests/csg/render/CsgDepthExpect.h"
 #include "tests/csg/render/CsgFixtures.h"
 #include "tests/csg/render/CsgReference.h"
+#include "tests/support/GLStateSnapshot.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
+#include "toolkit/framebuffer/DepthCopyCheck.h"
 
 namespace {
 
 using csgfixtures::Case;
+using csgfixtures::CopyTrust;
 using csgfixtures::Fixture;
 using csgfixtures::kCases;
 using csgfixtures::kFixtures;
@@ -38,16 +45,27 @@ constexpr double kJump = 0.02;
 // Every fixture covers far more than this outside its band, even in copy mode's half view.
 constexpr std::size_t kMinCovered = 400;
 
-// The reference image of a fixture's tree in the standard view of the given width.
-const csgreference::Image& referenceImage(const Fixture& fixture, const CsgModel& model,
-                                          int width) {
-  static std::map<std::pair<std::string, int>, csgreference::Image> cache;
-  const auto key = std::make_pair(std::string(fixture.name), width);
+// The reference image of a fixture's tree in the standard view of the given size.
+const csgreference::Image& referenceImage(const Fixture& fixture, const CsgModel& model, int width,
+                                          int height = 96) {
+  static std::map<std::tuple<std::string, int, int>, csgreference::Image> cache;
+  const auto key = std::make_tuple(std::string(fixture.name), width, height);
   const auto found = cache.find(key);
   if (found != cache.end()) return found->second;
   const csgreference::Reference reference(model.trees.front());
   EXPECT_TRUE(reference.valid()) << reference.error();
-  return cache[key] = reference.render(csgdepth::standardView(width));
+  return cache[key] = reference.render(csgdepth::standardView(width, height));
+}
+
+// Whether this context copies depth exactly, checked once.
+bool contextCopiesDepthExactly() {
+  static const bool exact = [] {
+    VekViewport v;
+    v.width = gltest::kWindowSize;
+    v.height = gltest::kWindowSize;
+    return depthCopyIsExact(v);
+  }();
+  return exact;
 }
 
 // Reads the model text into the shape and selects its first tree.
@@ -59,21 +77,31 @@ void load(CsgShape& shape, const char* model) {
 }
 
 // Draws the shape's products with the renderer in a frame as the viewer starts it (buffers
-// cleared, depth test on, back faces culled, the model-view matrix of the standard view)
-// and reads back the depth of the image. Copy mode draws the image into the left half of
-// the viewport, squeezed to its width; the right half holds the saved depth.
-std::vector<float> renderDepth(const CsgShape& shape, Renderer render, const CsgOptions& options) {
+// cleared, the background colour, depth test on, back faces culled, the model-view matrix
+// of the standard view of the given size). A copying store draws the image into the left
+// half of the viewport, squeezed to its width; the right half holds the saved depth.
+// Returns the width of the image.
+int drawFrame(const CsgShape& shape, Renderer render, const CsgOptions& options, int size = 96) {
   CsgStatistics statistics;
   pixelexpect::resetState();
+  glClearColor(csgcolour::kBackground[0] / 255.0f, csgcolour::kBackground[1] / 255.0f,
+               csgcolour::kBackground[2] / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  const csgreference::View view = csgdepth::standardView();
+  const csgreference::View view = csgdepth::standardView(size, size);
   csgdepth::applyView(view);
   render(shape.products(), options, statistics);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  const int width = options.zBufferCopy ? view.width / 2 : view.width;
-  return gltest::readDepth(0, 0, width, view.height);
+  return storeCopies(options) ? view.width / 2 : view.width;
+}
+
+// drawFrame, then the depth of the image.
+std::vector<float> renderDepth(const CsgShape& shape, Renderer renderer,
+                               const CsgOptions& options) {
+  const int width = drawFrame(shape, renderer, options);
+  return gltest::readDepth(0, 0, width, csgdepth::standardView().height);
 }
 
 class CsgRenderGLTest : public ::testing::TestWithParam<std::tuple<Fixture, Case>> {};
@@ -87,11 +115,169 @@ TEST_P(CsgRenderGLTest, DepthMatchesTheReference) {
   options.zBufferCopy = c.zBufferCopy;
   options.overlapGraph = c.overlapGraph;
   options.sampleDepthComplexity = c.sampleDepthComplexity;
+  // Copy mode copies for real here, whatever the context's copies are worth: depth is
+  // compared with a tolerance that allows for them.
+  const CopyTrust trust(true);
   const std::vector<float> depth = renderDepth(shape, c.render, options);
   const int width =
       c.zBufferCopy ? csgdepth::standardView().width / 2 : csgdepth::standardView().width;
   EXPECT_TRUE(csgdepth::depthMatches(depth, referenceImage(fixture, shape, width), kTolerance,
                                      kJump, kMinCovered));
+}
+
+// The size of the colour comparisons' view: beyond 256 pixels, so that depth saved and
+// merged back crosses the rasteriser's tiles.
+constexpr int kColourSize = 288;
+
+// The colours the renderers leave, with the context's own verdict on depth copies: where
+// they are inexact, copy mode must go through memory and shade exactly all the same.
+TEST_P(CsgRenderGLTest, ColourMatchesTheReference) {
+  const Fixture& fixture = std::get<0>(GetParam());
+  const Case& c = std::get<1>(GetParam());
+  ASSERT_GE(gltest::windowSize(), kColourSize);
+  // One shape per fixture: the reference image names its primitives, so the renderers
+  // must draw those very primitives.
+  static std::map<std::string, std::unique_ptr<CsgShape>> shapes;
+  std::unique_ptr<CsgShape>& kept = shapes[fixture.name];
+  if (!kept) {
+    kept = std::make_unique<CsgShape>();
+    load(*kept, fixture.model);
+    csgcolour::paintDistinct(*kept);
+  }
+  const CsgShape& shape = *kept;
+  CsgOptions options;
+  options.zBufferCopy = c.zBufferCopy;
+  options.overlapGraph = c.overlapGraph;
+  options.sampleDepthComplexity = c.sampleDepthComplexity;
+  const CopyTrust trust(contextCopiesDepthExactly());
+  const csgcolour::FlatColours flat;
+  const int width = drawFrame(shape, c.render, options, kColourSize);
+  const std::vector<unsigned char> rgb = gltest::readRGB(0, 0, width, kColourSize);
+  EXPECT_TRUE(csgcolour::colourMatches(rgb, referenceImage(fixture, shape, width, kColourSize),
+                                       kJump, kMinCovered));
+}
+
+// Every renderer in every mode (copy mode both copying and going through memory) leaves all
+// GL state as it found it, on a model of several products, so that merges run too. The
+// state differs from the defaults wherever the renderers change it.
+TEST(CsgRenderStateGLTest, EveryRendererLeavesTheStateAsFound) {
+  CsgShape shape;
+  load(shape, kFixtures[0].model);
+  for (const Case& c : kCases) {
+    for (const bool trusted : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << c.name << (trusted ? "" : ", copies untrusted"));
+      const CopyTrust trust(trusted);
+      pixelexpect::resetState();
+      csgdepth::applyView(csgdepth::standardView());
+      gltest::setUnusualState();
+      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+      csgdepth::standardView().modelView.glLoadMatrix();
+      glRasterPos3d(0.3, -0.2, 0.1);
+      glStencilFunc(GL_LEQUAL, 3, 0x3F);
+      glStencilOp(GL_INCR, GL_DECR, GL_INVERT);
+      glStencilMask(0x1F);
+      glScissor(5, 6, 70, 80);
+      glColorMask(GL_TRUE, GL_TRUE, GL_FALSE, GL_TRUE);
+      glCullFace(GL_FRONT_AND_BACK);
+      glCullFace(GL_BACK);
+      glPixelStorei(GL_PACK_ALIGNMENT, 2);
+      const gltest::GLStateSnapshot before = gltest::GLStateSnapshot::takeWide();
+      CsgOptions options;
+      options.zBufferCopy = c.zBufferCopy;
+      options.overlapGraph = c.overlapGraph;
+      options.sampleDepthComplexity = c.sampleDepthComplexity;
+      CsgStatistics statistics;
+      c.render(shape.products(), options, statistics);
+      EXPECT_TRUE(gltest::stateKept(before));
+      gltest::clearUnusualState();
+    }
+  }
+  pixelexpect::resetState();
+}
+
+// Degenerate inputs draw nothing in every algorithm and mode: no products, empty products,
+// and a viewport without pixels (nothing to sample, draw, read or merge into), with a
+// model of several products.
+TEST(CsgRenderDegenerateGLTest, DegenerateInputsDrawNothing) {
+  CsgShape shape;
+  load(shape, kFixtures[0].model);
+  CsgProducts empties;
+  empties.push_back(CsgProduct());
+  empties.push_back(CsgProduct());
+  const CopyTrust trust(true);
+  struct Input {
+    const char* name;
+    const CsgProducts& products;
+    bool noPixels;
+  };
+  const CsgProducts none;
+  const Input inputs[] = {
+      {"no products", none, false},
+      {"empty products", empties, false},
+      {"no pixels", shape.products(), true},
+  };
+  const std::vector<float> far(96 * 96, 1.0f);
+  for (const Case& c : kCases) {
+    for (const Input& input : inputs) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", " << input.name);
+      pixelexpect::resetState();
+      glEnable(GL_DEPTH_TEST);
+      glEnable(GL_CULL_FACE);
+      csgdepth::applyView(csgdepth::standardView());
+      if (input.noPixels) glViewport(0, 0, 0, 0);
+      CsgOptions options;
+      options.zBufferCopy = c.zBufferCopy;
+      options.overlapGraph = c.overlapGraph;
+      options.sampleDepthComplexity = c.sampleDepthComplexity;
+      CsgStatistics statistics;
+      c.render(input.products, options, statistics);
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+      EXPECT_TRUE(statistics.drawTime.active);
+      EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(0, 0, 96, 96), far, 96, 96, 0.0));
+    }
+  }
+  pixelexpect::resetState();
+}
+
+// A product of more intersected primitives than an 8-bit stencil can count: a box inside
+// 299 larger boxes turned about z, so the intersection is the small box. Around it the
+// pixels lie inside 299 of the 300 primitives, which a count that stops at 255 takes for
+// all of them. Goldfeather and SCS must draw it as the reference does, in depth and colour.
+// (The layered renderers extract one layer per front face over a pixel, here 300, and
+// count layers up to the stencil's largest value only: they stay out.)
+TEST(CsgRenderManyGLTest, ThreeHundredIntersectedPrimitives) {
+  std::string model = "A0 = box red scale 0.8 0.8 0.8\n";
+  std::string tree = "A0";
+  for (int i = 1; i < 300; ++i) {
+    const std::string size = std::to_string(1.2 + 0.001 * i);
+    model += "A" + std::to_string(i) + " = box red scale " + size + " " + size + " " + size +
+             " rotate 0 0 1 " + std::to_string((i * 37) % 90) + "\n";
+    tree = "(" + tree + ".A" + std::to_string(i) + ")";
+  }
+  model += "Tree = " + tree + "\n";
+  CsgShape shape;
+  load(shape, model.c_str());
+  csgcolour::paintDistinct(shape);
+  ASSERT_EQ(shape.products().size(), 1u);
+  ASSERT_EQ(shape.products().front().items.size(), 300u);
+  const csgreference::Reference reference(shape.trees.front());
+  const csgreference::Image expected = reference.render(csgdepth::standardView());
+  const CopyTrust trust(false);
+  const csgcolour::FlatColours flat;
+  for (const Case& c : kCases) {
+    if (c.zBufferCopy || c.render == renderLayeredGoldfeather ||
+        c.render == renderImprovedLayeredGoldfeather)
+      continue;
+    SCOPED_TRACE(c.name);
+    CsgOptions options;
+    options.overlapGraph = c.overlapGraph;
+    options.sampleDepthComplexity = c.sampleDepthComplexity;
+    const int width = drawFrame(shape, c.render, options);
+    EXPECT_TRUE(csgdepth::depthMatches(gltest::readDepth(0, 0, width, 96), expected, kTolerance,
+                                       kJump, kMinCovered));
+    EXPECT_TRUE(
+        csgcolour::colourMatches(gltest::readRGB(0, 0, width, 96), expected, kJump, kMinCovered));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Algorithms, CsgRenderGLTest,

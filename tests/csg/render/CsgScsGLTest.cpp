@@ -2,7 +2,6 @@
 // renderer counts, depth-complexity sampling in the sequence choice, and inputs that must not
 // crash it. Exact images of every algorithm are compared with a CPU reference elsewhere.
 #include <GL/gl.h>
-#include <GL/glut.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -16,6 +15,7 @@
 #include "csg/render/CsgSequence.h"
 #include "csg/render/CsgShape.h"
 #include "tests/csg/render/CsgDepthExpect.h"
+#include "tests/csg/render/CsgFixtures.h"
 #include "tests/csg/render/CsgReference.h"
 #include "tests/csg/render/CsgTestView.h"
 #include "tests/support/GLTestSupport.h"
@@ -36,22 +36,11 @@ float depthOf(double z) {
 
 // Depth reads of planes the view draws exactly; far from the 24-bit rounding of two steps.
 constexpr double kPlaneTolerance = 2.0 * pixelexpect::kDepthStep;
-// llvmpipe's depth copies move values by up to four 24-bit steps over a save and a restore.
-constexpr double kCopyTolerance = 4.5 * pixelexpect::kDepthStep;
 
 Shape box(const std::string& name, const Vector& low, const Vector& high) {
   Shape shape(new GlutCube(true, low, high));
   shape->setName(name);
   return shape;
-}
-
-// A product of the shapes, each intersected (true) or subtracted (false), with its overlap
-// graph built as the CSG shape builds it.
-CsgProduct product(const std::vector<std::pair<Shape, bool>>& items) {
-  CsgProduct result;
-  for (const auto& [shape, intersected] : items) result.items.emplace_back(shape, intersected);
-  buildOverlapGraph(result);
-  return result;
 }
 
 CsgProducts productsOf(std::vector<CsgProduct> list) {
@@ -66,12 +55,6 @@ GLint integer(GLenum name) {
   return value;
 }
 
-std::vector<GLint> viewportNow() {
-  std::vector<GLint> viewport(4);
-  glGetIntegerv(GL_VIEWPORT, viewport.data());
-  return viewport;
-}
-
 class CsgScsGLTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -82,9 +65,9 @@ class CsgScsGLTest : public ::testing::Test {
   // Renders and checks that the state the renderer may not change comes back as it was.
   void render(const CsgProducts& products) {
     glStencilMask(0x0F);
-    const std::vector<GLint> viewport = viewportNow();
+    const std::vector<GLint> viewport = gltest::viewportNow();
     renderSCS(products, options_, statistics_);
-    EXPECT_EQ(viewportNow(), viewport);
+    EXPECT_EQ(gltest::viewportNow(), viewport);
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
@@ -105,12 +88,15 @@ class CsgScsGLTest : public ::testing::Test {
 
   CsgOptions options_;
   CsgStatistics statistics_;
+
+  // Copy mode copies for real: these tests allow for inexact copies.
+  const csgfixtures::CopyTrust trust_{true};
 };
 
 // A slab with a box drilled right through it (B1) and a pocket whose floor lies inside it
 // (B2), under every combination of the subtraction and clipping passes.
 TEST_F(CsgScsGLTest, SubtractionAndClippingPasses) {
-  const CsgProducts products = productsOf({product({
+  const CsgProducts products = productsOf({csgfixtures::product({
       {box("A", Vector(-1.5, -1.5, -1), Vector(1.5, 1.5, 1)), true},
       {box("B1", Vector(-1.2, -0.5, -2), Vector(-0.2, 0.5, 2)), false},
       {box("B2", Vector(0.2, -0.5, 0), Vector(1.2, 0.5, 2)), false},
@@ -179,7 +165,8 @@ TEST_F(CsgScsGLTest, LongSequencesWrapTheStencilReference) {
   } cases[] = {{1, 1}, {255, 1}, {256, 2}, {300, 2}, {510, 2}, {511, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE("sequence of " + std::to_string(c.steps));
-    CsgProduct pockets = product({{box("A", Vector(-1.9, -1.9, -1), Vector(1.9, 1.9, 1)), true}});
+    CsgProduct pockets =
+        csgfixtures::product({{box("A", Vector(-1.9, -1.9, -1), Vector(1.9, 1.9, 1)), true}});
     for (int i = 0; i + 1 < c.steps; ++i) {
       const double x = -1.85 + 0.15 * (i % 25);
       const double y = -1.85 + 0.09 * (i / 25);
@@ -206,13 +193,13 @@ TEST_F(CsgScsGLTest, StatisticsOfProductsAndMerges) {
   // An intersection of two boxes minus a pocket, a one-item product that follows it (drawn
   // straight in), then an intersection of three: two merges through the depth store.
   const CsgProducts products = productsOf({
-      product({{box("A", Vector(-1.9, -1.9, -1), Vector(0, 0, 1)), true},
-               {box("B", Vector(-1.5, -1.5, -1), Vector(0.5, 0.5, 0.5)), true},
-               {box("P", Vector(-1, -1, 0), Vector(-0.5, -0.5, 2)), false}}),
-      product({{box("C", Vector(0.5, 0.5, -1), Vector(1.5, 1.5, 1.5)), true}}),
-      product({{box("D", Vector(-1.9, 0.2, -1), Vector(0, 1.9, 0)), true},
-               {box("E", Vector(-1.5, 0.5, -1), Vector(0.5, 1.5, 1)), true},
-               {box("F", Vector(-1, 0.2, -1), Vector(-0.2, 1.9, 1)), true}}),
+      csgfixtures::product({{box("A", Vector(-1.9, -1.9, -1), Vector(0, 0, 1)), true},
+                            {box("B", Vector(-1.5, -1.5, -1), Vector(0.5, 0.5, 0.5)), true},
+                            {box("P", Vector(-1, -1, 0), Vector(-0.5, -0.5, 2)), false}}),
+      csgfixtures::product({{box("C", Vector(0.5, 0.5, -1), Vector(1.5, 1.5, 1.5)), true}}),
+      csgfixtures::product({{box("D", Vector(-1.9, 0.2, -1), Vector(0, 1.9, 0)), true},
+                            {box("E", Vector(-1.5, 0.5, -1), Vector(0.5, 1.5, 1)), true},
+                            {box("F", Vector(-1, 0.2, -1), Vector(-0.2, 1.9, 1)), true}}),
   });
   options_.sampleDepthComplexity = false;
   render(products);
@@ -254,7 +241,8 @@ TEST_F(CsgScsGLTest, LeadingSinglePrimitiveIsDrawnOverTheDepthBuffer) {
   glDepthFunc(GL_ALWAYS);
   fillViewportAtDepth(0.3);
   glPopAttrib();
-  render(productsOf({product({{box("C", Vector(-1, -1, -1), Vector(1, 1, 1)), true}})}));
+  render(
+      productsOf({csgfixtures::product({{box("C", Vector(-1, -1, -1), Vector(1, 1, 1)), true}})}));
   const std::vector<float> d = depth();
   EXPECT_NEAR(d[csgview::pixelAt(0, 0)], depthOf(1), kPlaneTolerance);
   EXPECT_NEAR(d[csgview::pixelAt(1.5, 1.5)], 0.3, kPlaneTolerance);
@@ -267,12 +255,12 @@ TEST_F(CsgScsGLTest, LeadingSinglePrimitiveIsDrawnOverTheDepthBuffer) {
 // are merged with it as in memory mode, so both give the same image.
 TEST_F(CsgScsGLTest, CopyModeMergesProductsLikeMemoryMode) {
   const CsgProducts products = productsOf({
-      product({{box("A", Vector(-1.5, -1.5, -1), Vector(0.5, 0.5, 1)), true},
-               {box("P", Vector(-1, -1, 0), Vector(0, 0, 2)), false}}),
-      product({{box("C", Vector(-0.5, -0.5, -1.5), Vector(1.5, 1.5, 0.5)), true},
-               {box("D", Vector(-1, -1, -1.5), Vector(1.8, 1.8, 1.5)), true}}),
-      product({{box("E", Vector(0, -1.8, -1), Vector(1.8, -0.2, 1.8)), true},
-               {box("F", Vector(0.5, -1.5, -1), Vector(1.2, -0.5, 2)), false}}),
+      csgfixtures::product({{box("A", Vector(-1.5, -1.5, -1), Vector(0.5, 0.5, 1)), true},
+                            {box("P", Vector(-1, -1, 0), Vector(0, 0, 2)), false}}),
+      csgfixtures::product({{box("C", Vector(-0.5, -0.5, -1.5), Vector(1.5, 1.5, 0.5)), true},
+                            {box("D", Vector(-1, -1, -1.5), Vector(1.8, 1.8, 1.5)), true}}),
+      csgfixtures::product({{box("E", Vector(0, -1.8, -1), Vector(1.8, -0.2, 1.8)), true},
+                            {box("F", Vector(0.5, -1.5, -1), Vector(1.2, -0.5, 2)), false}}),
   });
   options_.sampleDepthComplexity = false;
   // Memory mode into the half-wide viewport that copy mode draws in.
@@ -287,7 +275,7 @@ TEST_F(CsgScsGLTest, CopyModeMergesProductsLikeMemoryMode) {
   options_.zBufferCopy = true;
   render(products);
   EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(0, 0, kSize / 2, kSize), memory,
-                                        kSize / 2, kSize, kCopyTolerance));
+                                        kSize / 2, kSize, csgfixtures::kCopyTolerance));
   EXPECT_EQ(statistics_.depthReads.value, 2u);
   EXPECT_EQ(statistics_.depthWrites.value, 2u);
   EXPECT_EQ(memoryStatistics.depthWrites.value, 2u);
@@ -343,7 +331,7 @@ TEST_F(CsgScsGLTest, ChooseSequenceSamplesDepthComplexity) {
     CsgOptions options;
     options.overlapGraph = false;
     options.cullFaces = c.cull;
-    const CsgProduct sampled = product(c.items);
+    const CsgProduct sampled = csgfixtures::product(c.items);
     CsgSequence sequence;
     CsgStatistics statistics;
     chooseSequence(sampled, options, sequence, statistics);
@@ -362,7 +350,7 @@ TEST_F(CsgScsGLTest, ChooseSequenceSamplesDepthComplexity) {
   csgview::setUpView();
   glEnable(GL_CULL_FACE);
   options_.overlapGraph = false;
-  render(productsOf({product(cases[1].items), product(cases[0].items)}));
+  render(productsOf({csgfixtures::product(cases[1].items), csgfixtures::product(cases[0].items)}));
   EXPECT_EQ(statistics_.depthComplexity.value, 1);
 }
 
@@ -370,7 +358,7 @@ TEST_F(CsgScsGLTest, ChooseSequenceSamplesDepthComplexity) {
 // overlap, seen as two stacks of two, take the sequence for k = 2.
 TEST_F(CsgScsGLTest, GraphStrategySamplesComponents) {
   const Shape a = box("A", Vector(-1.9, -1.9, -1.9), Vector(1.9, 1.9, 1.9));
-  CsgProduct four = product({{a, true}});
+  CsgProduct four = csgfixtures::product({{a, true}});
   for (int i = 0; i < 4; ++i) {
     const double x = i < 2 ? -1.0 : 0.2;
     const double z = i % 2 == 0 ? -1.0 : 0.2;
@@ -444,55 +432,6 @@ TEST(CsgScsLongSequenceGLTest, SkippedStepsLeaveTheExactImage) {
     EXPECT_TRUE(csgdepth::depthMatches(gltest::readDepth(0, 0, view.width, view.height), expected,
                                        2e-6, 0.02, 400));
   }
-}
-
-TEST_F(CsgScsGLTest, DegenerateInputsDoNotCrash) {
-  const std::vector<float> far(kSize * kSize, 1.0f);
-  CsgProduct drilled = product({{box("A", Vector(-1, -1, -1), Vector(1, 1, 1)), true},
-                                {box("B", Vector(-0.5, -0.5, -2), Vector(0.5, 0.5, 2)), false}});
-  for (const bool copy : {false, true}) {
-    SCOPED_TRACE(copy ? "copy mode" : "memory mode");
-    options_.zBufferCopy = copy;
-    render(CsgProducts());
-    render(productsOf({CsgProduct(), CsgProduct()}));
-    EXPECT_TRUE(pixelexpect::depthMatches(depth(), far, kSize, kSize, 0.0, "empty"));
-    // A viewport without pixels: nothing to sample, draw, read or merge into.
-    glViewport(0, 0, 0, 0);
-    render(productsOf({drilled, CsgProduct(), drilled}));
-    glViewport(0, 0, kSize, kSize);
-    EXPECT_TRUE(pixelexpect::depthMatches(depth(), far, kSize, kSize, 0.0, "zeroArea"));
-  }
-}
-
-// Without stencil bits every subtraction step starts with a clear (the largest reference
-// is 0); the image is wrong, but the renderer must finish without GL errors.
-TEST(CsgScsNoStencilGLTest, RendersWithoutStencilBits) {
-  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-  const int window = glutCreateWindow("tarnel SCS test without stencil");
-  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-  if (integer(GL_STENCIL_BITS) != 0) {
-    glutDestroyWindow(window);
-    glutSetWindow(gltest::window());
-    GTEST_SKIP() << "no visual without stencil bits";
-  }
-  csgview::setUpView();
-  glEnable(GL_CULL_FACE);
-  CsgProduct drilled = product({{box("A", Vector(-1.9, -1.9, -1), Vector(1.9, 1.9, 1)), true}});
-  for (int i = 0; i < 300; ++i) {
-    const double x = -1.85 + 0.15 * (i % 25);
-    const double y = -1.85 + 0.3 * (i / 25);
-    drilled.items.emplace_back(
-        box("P" + std::to_string(i), Vector(x, y, 0.5), Vector(x + 0.05, y + 0.05, 2)), false);
-  }
-  buildOverlapGraph(drilled);
-  CsgStatistics statistics;
-  renderSCS(productsOf({drilled}), CsgOptions(), statistics);
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  EXPECT_EQ(statistics.stencilBits.value, 0u);
-  EXPECT_EQ(statistics.subtractions.value, 300);
-  EXPECT_EQ(statistics.stencilClears.value, 301u);
-  glutDestroyWindow(window);
-  glutSetWindow(gltest::window());
 }
 
 }  // namespace

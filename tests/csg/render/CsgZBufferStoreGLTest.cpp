@@ -7,19 +7,15 @@
 #include <vector>
 
 #include "csg/render/CsgZBufferStore.h"
+#include "tests/csg/render/CsgFixtures.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
+#include "toolkit/framebuffer/DepthCopyCheck.h"
 #include "toolkit/framebuffer/FillViewport.h"
 
 namespace {
 
 constexpr int kSize = gltest::kWindowSize;
-
-// llvmpipe's glCopyPixels of depth passes values through a float, which raises some of
-// those at or above 0.5 by up to two 24-bit steps; a save and a restore are two copies,
-// so four steps, plus half a step for the rounding of reading them back as floats.
-// (The depth-copy diagnostic exists because drivers differ here.)
-constexpr double kCopyTolerance = 4.5 * pixelexpect::kDepthStep;
 
 // Sets the depth of a window rectangle with a scissored clear, whatever the GL state.
 void setDepth(int x, int y, int width, int height, double depth) {
@@ -49,12 +45,6 @@ GLint integer(GLenum name) {
   return value;
 }
 
-std::vector<GLint> viewportNow() {
-  std::vector<GLint> v(4);
-  glGetIntegerv(GL_VIEWPORT, v.data());
-  return v;
-}
-
 // What restore leaves in force, whatever came before.
 void expectRestoreState(GLenum depthFunc) {
   EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
@@ -82,7 +72,9 @@ class CsgZBufferStoreGLTest : public ::testing::TestWithParam<bool> {
   // Width of the image the store keeps: the left half of the window in copy mode.
   int imageWidth() const { return copyMode() ? kSize / 2 : kSize; }
   std::vector<float> imageDepth() const { return gltest::readDepth(0, 0, imageWidth(), kSize); }
-  double tolerance() const { return copyMode() ? kCopyTolerance : pixelexpect::kMemoryTolerance; }
+  double tolerance() const {
+    return copyMode() ? csgfixtures::kCopyTolerance : pixelexpect::kMemoryTolerance;
+  }
 
   // A: lower half of the image at 0.3, upper half at 0.7.
   void paintA() {
@@ -115,7 +107,7 @@ class CsgZBufferStoreGLTest : public ::testing::TestWithParam<bool> {
 TEST_P(CsgZBufferStoreGLTest, CopyModeDrawsIntoTheLeftHalf) {
   const CsgZBufferStore store(copyMode());
   const std::vector<GLint> expected = {0, 0, imageWidth(), kSize};
-  EXPECT_EQ(viewportNow(), expected);
+  EXPECT_EQ(gltest::viewportNow(), expected);
 }
 
 TEST_P(CsgZBufferStoreGLTest, MergeKeepsTheNearerDepth) {
@@ -132,7 +124,6 @@ TEST_P(CsgZBufferStoreGLTest, MergeKeepsTheNearerDepth) {
   EXPECT_TRUE(pixelexpect::depthMatches(imageDepth(), expected, imageWidth(), kSize, tolerance()));
   expectRestoreState(GL_LESS);
   expectColourUntouched();
-  EXPECT_EQ(store.empty(), copyMode());
 }
 
 TEST_P(CsgZBufferStoreGLTest, ReplaceBringsBackTheSavedDepth) {
@@ -166,7 +157,7 @@ TEST_P(CsgZBufferStoreGLTest, LaterSaveReplacesTheEarlierOne) {
 // changes only the pack alignment.
 TEST_P(CsgZBufferStoreGLTest, SaveKeepsTheCallersState) {
   CsgZBufferStore store(copyMode());
-  const std::vector<GLint> viewport = viewportNow();
+  const std::vector<GLint> viewport = gltest::viewportNow();
   setHostileState();
   glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_FALSE);
   store.save();
@@ -178,7 +169,7 @@ TEST_P(CsgZBufferStoreGLTest, SaveKeepsTheCallersState) {
   GLboolean colourMask[4];
   glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
   EXPECT_TRUE(colourMask[0] && !colourMask[1] && colourMask[2] && !colourMask[3]);
-  EXPECT_EQ(viewportNow(), viewport);
+  EXPECT_EQ(gltest::viewportNow(), viewport);
   EXPECT_EQ(integer(GL_MATRIX_MODE), GL_MODELVIEW);
   expectColourUntouched();
 }
@@ -198,7 +189,7 @@ class CsgZBufferStoreModeGLTest : public ::testing::Test {
 TEST_F(CsgZBufferStoreModeGLTest, CopyModeOddWidthLosesTheLastColumn) {
   glViewport(0, 0, 255, kSize);
   CsgZBufferStore store(true);
-  EXPECT_EQ(viewportNow(), (std::vector<GLint>{0, 0, 127, kSize}));
+  EXPECT_EQ(gltest::viewportNow(), (std::vector<int>{0, 0, 127, kSize}));
   for (int x = 0; x < 255; ++x) setDepth(x, 0, 1, kSize, (x + 1) / 256.0);
   const std::vector<float> before = gltest::readDepth(0, 0, 255, kSize);
   store.save();
@@ -209,12 +200,12 @@ TEST_F(CsgZBufferStoreModeGLTest, CopyModeOddWidthLosesTheLastColumn) {
     for (int x = 0; x < 127; ++x)
       expected[static_cast<size_t>(y) * 255 + 127 + x] = before[static_cast<size_t>(y) * 255 + x];
   EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(0, 0, 255, kSize), expected, 255, kSize,
-                                        kCopyTolerance, "saved"));
+                                        csgfixtures::kCopyTolerance, "saved"));
 
   setDepth(0, 0, 127, kSize, 0.0);
   store.restore(false);
   EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(0, 0, 255, kSize), expected, 255, kSize,
-                                        kCopyTolerance, "restored"));
+                                        csgfixtures::kCopyTolerance, "restored"));
 }
 
 // A viewport that does not start at the window corner keeps its image and its copy inside
@@ -222,17 +213,17 @@ TEST_F(CsgZBufferStoreModeGLTest, CopyModeOddWidthLosesTheLastColumn) {
 TEST_F(CsgZBufferStoreModeGLTest, CopyModeWorksInAnOffsetViewport) {
   glViewport(6, 10, 200, 230);
   CsgZBufferStore store(true);
-  EXPECT_EQ(viewportNow(), (std::vector<GLint>{6, 10, 100, 230}));
+  EXPECT_EQ(gltest::viewportNow(), (std::vector<int>{6, 10, 100, 230}));
   for (int x = 6; x < 106; ++x) setDepth(x, 10, 1, 230, (x - 5) / 128.0);
   const std::vector<float> image = gltest::readDepth(6, 10, 100, 230);
   store.save();
   EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(106, 10, 100, 230), image, 100, 230,
-                                        kCopyTolerance, "saved"));
+                                        csgfixtures::kCopyTolerance, "saved"));
   const std::vector<float> outside = gltest::readDepth(0, 0, kSize, 10);
   setDepth(6, 10, 100, 230, 0.95);
   store.restore(false);
   EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(6, 10, 100, 230), image, 100, 230,
-                                        kCopyTolerance, "restored"));
+                                        csgfixtures::kCopyTolerance, "restored"));
   EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(0, 0, kSize, 10), outside, kSize, 10, 0.0,
                                         "below the viewport"));
 }
@@ -247,7 +238,7 @@ TEST_F(CsgZBufferStoreModeGLTest, MemoryRestoreBeforeSaveChangesOnlyItsState) {
     for (int x = 0; x < kSize; ++x) setDepth(x, 0, 1, kSize, x / 255.0);
     glViewport(3, 4, 100, 120);
     CsgZBufferStore store(false);
-    EXPECT_EQ(viewportNow(), (std::vector<GLint>{3, 4, 100, 120}));
+    EXPECT_EQ(gltest::viewportNow(), (std::vector<int>{3, 4, 100, 120}));
     const std::vector<float> depth = gltest::readDepth(0, 0, kSize, kSize);
     const std::vector<unsigned char> colour = gltest::readRGB(0, 0, kSize, kSize);
     setHostileState();
@@ -261,7 +252,6 @@ TEST_F(CsgZBufferStoreModeGLTest, MemoryRestoreBeforeSaveChangesOnlyItsState) {
     store.restore(merge);
 
     expectRestoreState(merge ? GL_LESS : GL_ALWAYS);
-    EXPECT_TRUE(store.empty());
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     EXPECT_EQ(integer(GL_STENCIL_FUNC), GL_NEVER);
     EXPECT_EQ(integer(GL_STENCIL_FAIL), GL_INCR);
@@ -272,7 +262,7 @@ TEST_F(CsgZBufferStoreModeGLTest, MemoryRestoreBeforeSaveChangesOnlyItsState) {
     EXPECT_EQ(integer(GL_PACK_ALIGNMENT), 2);
     EXPECT_EQ(integer(GL_UNPACK_ALIGNMENT), 8);
     EXPECT_EQ(integer(GL_MATRIX_MODE), GL_PROJECTION);
-    EXPECT_EQ(viewportNow(), (std::vector<GLint>{3, 4, 100, 120}));
+    EXPECT_EQ(gltest::viewportNow(), (std::vector<int>{3, 4, 100, 120}));
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     EXPECT_TRUE(
         pixelexpect::depthMatches(gltest::readDepth(0, 0, kSize, kSize), depth, kSize, kSize, 0.0));
@@ -280,19 +270,56 @@ TEST_F(CsgZBufferStoreModeGLTest, MemoryRestoreBeforeSaveChangesOnlyItsState) {
   }
 }
 
-// Memory mode reads the viewport current at each save into one buffer, kept until the
-// store goes; copy mode never fills it.
-TEST_F(CsgZBufferStoreModeGLTest, EmptyUntilTheFirstMemorySave) {
-  CsgZBufferStore memory(false);
-  EXPECT_TRUE(memory.empty());
-  memory.save();
-  EXPECT_FALSE(memory.empty());
-  EXPECT_EQ(integer(GL_PACK_ALIGNMENT), 4);
+// Memory mode gives back every depth bit for bit, through a replace and a merge alike: a
+// ramp over the whole depth range, saved and put back, passes an equal depth test
+// everywhere when drawn again (the shading passes rely on this).
+TEST_F(CsgZBufferStoreModeGLTest, MemoryRoundTripIsExact) {
+  for (bool merge : {false, true}) {
+    SCOPED_TRACE(merge ? "merge" : "replace");
+    pixelexpect::resetState();
+    glEnable(GL_DEPTH_TEST);
+    CsgZBufferStore store(false);
+    glDepthFunc(GL_ALWAYS);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    drawDepthRamp();
+    store.save();
+    setDepth(0, 0, kSize, kSize, merge ? 1.0 : 0.0);
+    store.restore(merge);
 
-  CsgZBufferStore copy(true);
-  copy.save();
-  copy.restore(true);
-  EXPECT_TRUE(copy.empty());
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_EQUAL);
+    glColor3f(0, 1, 0);
+    drawDepthRamp();
+    const std::vector<unsigned char> rgb = gltest::readRGB(0, 0, kSize, kSize);
+    std::size_t inexact = 0;
+    for (std::size_t i = 0; i < rgb.size(); i += 3)
+      if (rgb[i] != 0 || rgb[i + 1] != 255 || rgb[i + 2] != 0) ++inexact;
+    EXPECT_EQ(inexact, 0u) << "of " << rgb.size() / 3 << " pixels";
+  }
+  pixelexpect::resetState();
+}
+
+}  // namespace
+
+namespace {
+
+// Copy mode copies only where depth copies are trusted; the first time it is asked for
+// where they are not, the user is told once on standard error.
+TEST(CsgZBufferStoreCopyTrustTest, CopyModeCopiesOnlyWhereTrustedAndSaysSoOnce) {
+  CsgOptions memory, copy;
+  copy.zBufferCopy = true;
+  setDepthCopyExact(true);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(storeCopies(memory));
+  EXPECT_TRUE(storeCopies(copy));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+  setDepthCopyExact(false);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(storeCopies(memory));
+  EXPECT_FALSE(storeCopies(copy));
+  EXPECT_FALSE(storeCopies(copy));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(depthCopyNotice()) + "\n");
 }
 
 }  // namespace
