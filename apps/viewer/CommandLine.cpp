@@ -47,6 +47,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       line.fullScreen = true;
     } else if (argument == "-quiet") {
       line.quiet = true;
+    } else if (argument == "-watch") {
+      line.watch = true;
     } else {
       line.modelFile = argument;
     }
@@ -106,7 +108,8 @@ std::string commandLineSummary() {
                                         {"-ini filename", "File for internal settings."},
                                         {"-set \"name:value\"", "Internal setting."},
                                         {"-quiet", "Suppress startup messages."},
-                                        {"+keys", "List of keyboard events for processing."}};
+                                        {"+keys", "List of keyboard events for processing."},
+                                        {"-watch", "Reload the model file when it changes."}};
   const std::size_t column = 24;
   std::string text = "Command line arguments:\n\n";
   for (const auto& row : rows) {
@@ -115,6 +118,19 @@ std::string commandLineSummary() {
     text += argument + row[1] + "\n";
   }
   return text;
+}
+
+std::string watchRefusal(const CommandLine& line) {
+  if (!line.watch) {
+    return "";
+  }
+  if (line.modelFile.empty()) {
+    return "-watch needs a model file to follow; going on without it.";
+  }
+  if (line.modelFile == "-") {
+    return "-watch cannot follow standard input; going on without it.";
+  }
+  return "";
 }
 
 std::string takeKeyBatch(std::string& pending) {

@@ -18,10 +18,12 @@ struct CommandLine {
   std::string settings;
   // Keys to play back, "." ending one frame's batch.
   std::string keys;
+  // Reload the model file whenever it changes on disk.
+  bool watch = false;
 };
 
 // Reads the arguments after the program name, left to right: "+keys", "-size w h",
-// "-set text", "-ini file", "-fullscreen", "-quiet"; anything else names the model
+// "-set text", "-ini file", "-fullscreen", "-quiet", "-watch"; anything else names the model
 // file, the last one counting. An option missing its values is skipped. A size that
 // is not a positive number keeps the default for that side.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
@@ -31,6 +33,10 @@ std::string bannerText();
 
 // "Command line arguments:", an empty line and one line per argument.
 std::string commandLineSummary();
+
+// Why -watch cannot be followed (no model file, or standard input), or "" when it can or
+// was not asked for.
+std::string watchRefusal(const CommandLine& line);
 
 // Removes from pending and returns the keys of one frame: everything up to and
 // including the first ".", or all of it when there is no ".".
