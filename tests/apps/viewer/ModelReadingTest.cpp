@@ -18,7 +18,7 @@ TEST(ModelReadingTest, LineOfTheError) {
       // An unknown primitive name in a tree, on its own line after a blank line.
       {"A = sphere red\n\nTree = (A-Q)\n", "Error parsing CSG tree.\n", 3},
       // A missing number: the line that lacks it, not the next statement's.
-      {"A = sphere red scale 1 1\nTree = (A)\n",
+      {"A = sphere red scale 1 1\n\n\nTree = (A)\n",
        "Error parsing scale, expecting vector.\n"
        "Error parsing transformation matrix\n"
        "Error parsing CSG shape: A\n",
