@@ -105,8 +105,9 @@ class TarnelWatchGLTest : public ::testing::Test {
 
   // Starts tarnel in the test's folder with its own settings store, in the background.
   void start(const std::vector<std::string>& arguments) {
-    std::string command = "cd " + quoted(dir_.string()) + " && XDG_CONFIG_HOME=" +
-                          quoted((dir_ / "config").string()) + " exec " + TARNEL;
+    std::string command = "cd " + quoted(dir_.string()) +
+                          " && XDG_CONFIG_HOME=" + quoted((dir_ / "config").string()) + " exec " +
+                          TARNEL;
     for (const std::string& a : arguments) command += " " + quoted(a);
     command += " > out 2> err < /dev/null";
     pid_ = fork();
@@ -247,9 +248,9 @@ TEST_F(TarnelWatchGLTest, RefusedWithoutAModelFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
     writeAll(dir_ / "in", c.input);
-    std::string command = "cd " + quoted(dir_.string()) + " && XDG_CONFIG_HOME=" +
-                          quoted((dir_ / "config").string()) + " exec timeout 120 " + TARNEL +
-                          " -quiet -set tarnel.samples:2 +\\;.";
+    std::string command = "cd " + quoted(dir_.string()) +
+                          " && XDG_CONFIG_HOME=" + quoted((dir_ / "config").string()) +
+                          " exec timeout 120 " + TARNEL + " -quiet -set tarnel.samples:2 +\\;.";
     for (const std::string& a : c.arguments) command += " " + quoted(a);
     command += " < in > out 2> err";
     const int raw = std::system(command.c_str());

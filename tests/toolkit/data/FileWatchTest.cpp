@@ -1,6 +1,6 @@
 // File watch: which changes on disk count, and that each counts once.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -56,7 +56,12 @@ TEST_F(FileWatchTest, ChangesCountOnceEach) {
   };
   const Case cases[] = {
       {"untouched", original, [](const fs::path&) {}, false},
-      {"read again", original, [](const fs::path& p) { std::ifstream in(p); in.get(); }, false},
+      {"read again", original,
+       [](const fs::path& p) {
+         std::ifstream in(p);
+         in.get();
+       },
+       false},
       {"rewritten in place, other size", original,
        [](const fs::path& p) { write(p, "A = sphere blue\n"); }, true},
       {"rewritten in place, same size, later time", original,
