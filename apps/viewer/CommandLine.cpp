@@ -51,6 +51,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       line.help = true;
     } else if (argument == "--version") {
       line.version = true;
+    } else if (argument == "-watch") {
+      line.watch = true;
     } else {
       line.modelFile = argument;
     }
@@ -122,7 +124,8 @@ std::string commandLineSummary() {
                                         {"-ini filename", "File for internal settings."},
                                         {"-set \"name:value\"", "Internal setting."},
                                         {"-quiet", "Suppress startup messages."},
-                                        {"+keys", "List of keyboard events for processing."}};
+                                        {"+keys", "List of keyboard events for processing."},
+                                        {"-watch", "Reload the model file when it changes."}};
   std::string text = "Command line arguments:\n\n";
   for (const auto& row : rows) text += summaryRow(row[0], row[1]);
   return text;
@@ -136,6 +139,19 @@ std::string usageText() {
 
 std::string versionText() {
   return std::string("tarnel ") + TARNEL_VERSION + "\n";
+}
+
+std::string watchRefusal(const CommandLine& line) {
+  if (!line.watch) {
+    return "";
+  }
+  if (line.modelFile.empty()) {
+    return "-watch needs a model file to follow; going on without it.";
+  }
+  if (line.modelFile == "-") {
+    return "-watch cannot follow standard input; going on without it.";
+  }
+  return "";
 }
 
 std::string takeKeyBatch(std::string& pending) {

@@ -21,10 +21,12 @@ struct CommandLine {
   std::string settings;
   // Keys to play back, "." ending one frame's batch.
   std::string keys;
+  // Reload the model file whenever it changes on disk.
+  bool watch = false;
 };
 
 // Reads the arguments after the program name, left to right: "+keys", "-size w h",
-// "-set text", "-ini file", "-fullscreen", "-quiet", "-h", "--help", "--version";
+// "-set text", "-ini file", "-fullscreen", "-quiet", "-watch", "-h", "--help", "--version";
 // anything else names the model file, the last one counting. An option missing its values is
 // skipped. A size that is not a positive number keeps the default for that side.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
@@ -41,6 +43,10 @@ std::string usageText();
 
 // What --version prints: the program's name and version, and a newline.
 std::string versionText();
+
+// Why -watch cannot be followed (no model file, or standard input), or "" when it can or
+// was not asked for.
+std::string watchRefusal(const CommandLine& line);
 
 // Removes from pending and returns the keys of one frame: everything up to and
 // including the first ".", or all of it when there is no ".".

@@ -10,6 +10,7 @@
 
 #include "apps/viewer/CommandLine.h"
 #include "apps/viewer/CsgModelLibrary.h"
+#include "apps/viewer/ModelReading.h"
 #include "apps/viewer/PovrayScene.h"
 #include "csg/model/CsgOverlapGraph.h"
 #include "csg/render/CsgZBufferStore.h"
@@ -41,6 +42,9 @@ const char* const kIntroduction =
 
 constexpr double kTwoPi = 6.283185307179586;
 
+// How often a watched model file is looked at.
+constexpr unsigned int kWatchPeriodMs = 500;
+
 // Uniform in [0, 1) from the toolkit's generator.
 double uniform() {
   return VekRandom::unitDouble(vekRandom.next());
@@ -70,6 +74,9 @@ CsgViewer::CsgViewer(int width, int height, const std::string& settingsText,
   // window; they wrap rather than run past its edge.
   pages_[pageOpenGL]->setWrap(true);
   pages_[pageCsg]->setWrap(true);
+  // Styled as the info pages, on a red box that tells it apart from them.
+  modelErrorPage_ = ReferenceCountPtr<VekTextOverlay>(new VekTextOverlay(font_, viewport()));
+  modelErrorPage_->setBoxColor(VekColor(0.6, 0.0, 0.0, 0.75));
 
   material_.specular = VekColor(1.0, 1.0, 1.0, 1.0);
   material_.shininess = 40.0f;
@@ -190,6 +197,56 @@ bool CsgViewer::select(int index) {
 
 void CsgViewer::appendKeys(const std::string& keys) {
   pendingKeys_ += keys;
+}
+
+void CsgViewer::watchModelFile(const std::string& path) {
+  const bool looking = watch_ != nullptr;
+  watch_ = std::make_unique<FileWatch>(path);
+  if (!reloadWatchedModel()) {
+    std::cerr << "Error opening CSG model file: " << path << std::endl;
+  }
+  // A timer rather than idle steps: idle processing would keep a core busy between looks.
+  if (!looking) {
+    startTimer(kWatchPeriodMs, 0);
+  }
+}
+
+void CsgViewer::onTimer(int /*value*/) {
+  if (watch_ == nullptr) {
+    return;
+  }
+  // An editor's save may be caught half way; the rest of it is the next change.
+  if (watch_->changed()) {
+    reloadWatchedModel();
+  }
+  startTimer(kWatchPeriodMs, 0);
+}
+
+bool CsgViewer::reloadWatchedModel() {
+  std::ifstream file(watch_->path(), std::ios::binary);
+  if (!file) {
+    return false;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  ModelReading reading = readModel(text.str(), std::cout);
+  if (!reading.ok) {
+    const std::string error = modelErrorText(watch_->path(), reading);
+    std::cerr << error << "Error loading CSG model." << std::endl;
+    modelErrorPage_->setText(error + "The last good model stays on screen.");
+    showModelError_ = true;
+    postRedisplay();
+    return true;
+  }
+  const int trees = static_cast<int>(shape_.trees.size());
+  const bool keepTree =
+      currentSelection_ < trees && currentSelection_ < static_cast<int>(reading.model.trees.size());
+  static_cast<CsgModel&>(shape_) = std::move(reading.model);
+  showModelError_ = false;
+  select(keepTree ? currentSelection_ : 0);
+  buildMenus();
+  refresh();
+  return true;
 }
 
 void CsgViewer::onOpen() {
@@ -356,6 +413,8 @@ void CsgViewer::drawTextPage() {
   if (browser_.open()) {
     pages_[pageMenu]->setText(browser_.listing());
     pages_[pageMenu]->draw();
+  } else if (showModelError_) {
+    modelErrorPage_->draw();
   } else if (info_ >= 0 && info_ < pageCount) {
     pages_[info_]->draw();
   }

@@ -3,6 +3,7 @@
 #define TARNEL_APPS_VIEWER_CSGVIEWER_H
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "toolkit/color/VekLight.h"
 #include "toolkit/color/VekLightModel.h"
 #include "toolkit/color/VekMaterial.h"
+#include "toolkit/data/FileWatch.h"
 #include "toolkit/data/ReferenceCountPtr.h"
 #include "toolkit/fields/VekField.h"
 #include "toolkit/fields/VekFieldEditor.h"
@@ -90,10 +92,18 @@ class CsgViewer : public GlutWindowExaminer {
   bool select(int index);
   // Keys to play back at display time, one frame's batch up to each ".".
   void appendKeys(const std::string& keys);
+  // Loads the model file at path, then looks at it twice a second and loads it again
+  // whenever it has changed on disk. A reload keeps the view, the algorithm and the
+  // selected tree when the new model still has that tree. A text that does not parse
+  // keeps the shown model and shows its error in place of the info page until the file
+  // reads again. A file that cannot be opened at first is reported on standard error.
+  void watchModelFile(const std::string& path);
 
   void onOpen() override;
   void onClose() override;
   void onIdle() override;
+  // The watched model file's next look.
+  void onTimer(int value) override;
   void onDisplay() override;
   void onKeyboard(unsigned char key, int x, int y) override;
   void onSpecial(int key, int x, int y) override;
@@ -110,6 +120,8 @@ class CsgViewer : public GlutWindowExaminer {
  private:
   static VekColor greyBackground() { return VekColor(0.745098, 0.745098, 0.745098, 1.0); }
   void buildSettings();
+  // False when the file cannot be opened; the shown model then stays.
+  bool reloadWatchedModel();
   // The whole left-button menu with the Primitive and Tree lists of the current model;
   // the other sub-menus are made once.
   void buildMenus();
@@ -146,6 +158,10 @@ class CsgViewer : public GlutWindowExaminer {
   Matrix spinMatrix_;
   VekInterpolatorRotation spin_{&spinMatrix_};
   std::vector<ReferenceCountPtr<VekTextOverlay>> pages_;
+  // The watched model file, and the error page of its last reading that failed.
+  std::unique_ptr<FileWatch> watch_;
+  ReferenceCountPtr<VekTextOverlay> modelErrorPage_;
+  bool showModelError_ = false;
   CsgShape shape_;
   int currentSelection_ = 0;
   int info_ = pageIntro;

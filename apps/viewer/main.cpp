@@ -69,7 +69,13 @@ void startUp(const CommandLine& line) {
   if (line.fullScreen) {
     viewer->enterFullScreen();
   }
-  if (line.modelFile == "-") {
+  const std::string watchRefused = watchRefusal(line);
+  if (!watchRefused.empty()) {
+    std::cerr << watchRefused << std::endl;
+  }
+  if (line.watch && watchRefused.empty()) {
+    viewer->watchModelFile(line.modelFile);
+  } else if (line.modelFile == "-") {
     loadModel(*viewer, std::cin, "standard input");
   } else if (!line.modelFile.empty()) {
     // A file that cannot be read is reported, so a mistyped name does not pass for the

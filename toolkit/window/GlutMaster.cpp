@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "toolkit/window/GlutTimer.h"
@@ -19,6 +21,9 @@ namespace {
 
 struct DispatcherState {
   std::vector<GlutTimer*> idleList;
+  // Started timers by the id that GLUT hands back: the object and its value.
+  std::map<int, std::pair<GlutTimer*, int>> timers;
+  int nextTimer = 0;
   std::deque<GlutWindow*> openQueue;
   std::deque<GlutWindow*> closeQueue;
   std::map<int, std::unique_ptr<GlutWindow>> windows;
@@ -206,6 +211,33 @@ void GlutMaster::idleStep() {
     if (std::find(list.begin(), list.end(), t) == list.end()) continue;
     t->prepareIdle();
     t->onIdle();
+  }
+}
+
+void GlutMaster::startTimer(GlutTimer* t, unsigned int milliseconds, int value) {
+  if (t == nullptr) return;
+  DispatcherState& s = state();
+  initialise();
+  const int id = ++s.nextTimer;
+  s.timers.emplace(id, std::make_pair(t, value));
+  glutTimerFunc(milliseconds, timerStep, id);
+}
+
+void GlutMaster::timerStep(int id) {
+  auto& timers = state().timers;
+  const auto entry = timers.find(id);
+  if (entry == timers.end()) return;
+  const auto [t, value] = entry->second;
+  // Erased first: the handler may start its next timer.
+  timers.erase(entry);
+  t->prepareTimer();
+  t->onTimer(value);
+}
+
+void GlutMaster::stopTimers(const GlutTimer* t) {
+  auto& timers = state().timers;
+  for (auto entry = timers.begin(); entry != timers.end();) {
+    entry = entry->second.first == t ? timers.erase(entry) : std::next(entry);
   }
 }
 

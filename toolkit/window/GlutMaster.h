@@ -29,6 +29,9 @@ class GlutMaster {
   static void closeWindow(GlutWindow* w);
   // Adds t to or removes it from idle processing; null does nothing.
   static void setIdle(GlutTimer* t, bool on);
+  // Calls t's prepareTimer and onTimer(value) once, from the main loop, after at least
+  // milliseconds. An object destroyed before then is not called. Null does nothing.
+  static void startTimer(GlutTimer* t, unsigned int milliseconds, int value);
   // True while an open or a close is still to run.
   static bool pending();
   // With at least one window, runs GLUT's main loop and never returns; otherwise
@@ -68,6 +71,7 @@ class GlutMaster {
   static void closeCallback();
 
  private:
+  friend class GlutTimer;
   friend class GlutWindow;
   // Called by every window's destructor. A window the dispatcher still owns is being
   // deleted by someone else (it lived on the stack or in a smart pointer): the
@@ -77,6 +81,9 @@ class GlutMaster {
   static void openStep(int);
   static void closeStep(int);
   static void idleStep();
+  static void timerStep(int id);
+  // Forgets the timers that t has started: t is being destroyed.
+  static void stopTimers(const GlutTimer* t);
   static GlutWindow* current();
   // The modifier flags of w from GLUT's state of the event being delivered.
   static void refreshModifiers(GlutWindow* w);

@@ -124,7 +124,32 @@ TEST(CommandLineTest, Summary) {
             "-ini filename           File for internal settings.\n"
             "-set \"name:value\"       Internal setting.\n"
             "-quiet                  Suppress startup messages.\n"
-            "+keys                   List of keyboard events for processing.\n");
+            "+keys                   List of keyboard events for processing.\n"
+            "-watch                  Reload the model file when it changes.\n");
+}
+
+// -watch follows a named file only; without one it is refused and the rest goes on.
+TEST(CommandLineTest, Watch) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool watch;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {{"a.csg"}, false, ""},
+      {{"-watch", "a.csg"}, true, ""},
+      {{"a.csg", "-watch", "-quiet"}, true, ""},
+      {{"-watch"}, true, "-watch needs a model file to follow; going on without it."},
+      {{"-watch", "-"}, true, "-watch cannot follow standard input; going on without it."},
+      // Taken as the value of -set, it asks for nothing.
+      {{"-set", "-watch", "a.csg"}, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    const CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_EQ(line.watch, c.watch);
+    EXPECT_EQ(watchRefusal(line), c.refusal);
+  }
 }
 
 TEST(CommandLineTest, KeyBatches) {

@@ -33,6 +33,7 @@ void openTwice();
 void twoWindows();
 void windowManagerClose(int windows);
 void idle();
+void timers();
 void modifiers();
 void fullScreen();
 void display();

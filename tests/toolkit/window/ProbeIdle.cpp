@@ -1,5 +1,7 @@
-// Probe scenario for idle processing whose list changes while it is walked.
+// Probe scenarios for idle processing whose list changes while it is walked, and for timers.
 #include <GL/glut.h>
+
+#include <memory>
 
 #include "tests/toolkit/window/Probe.h"
 #include "toolkit/window/GlutMaster.h"
@@ -83,7 +85,45 @@ class IdleWindow : public GlutWindow {
   int calls_ = 0;
 };
 
+class TimerReporting : public Named {
+ public:
+  using Named::Named;
+  void onTimer(int value) override { say("%s timer %d", name_, value); }
+};
+
+// Reports each timer with whether its window is current; the second timer to fire starts
+// another from inside its handler, and that one closes the window. An object of another
+// kind has a timer in between, and one deleted before its time is not called.
+class TimerWindow : public GlutWindow {
+ public:
+  TimerWindow() : GlutWindow("timers", 60, 40, 10, 10, GLUT_RGBA | GLUT_DOUBLE) {}
+  void onOpen() override {
+    say("window onOpen");
+    startTimer(60, 1);
+    startTimer(20, 2);
+    plain_.startTimer(40, 7);
+    auto doomed = std::make_unique<TimerReporting>("doomed");
+    doomed->startTimer(10, 8);
+  }
+  void onClose() override { say("window onClose"); }
+  void onTimer(int value) override {
+    say("window timer %d current=%d", value, glutGetWindow() == number());
+    if (value == 1) {
+      startTimer(0, 3);
+    } else if (value == 3) {
+      close();
+    }
+  }
+
+ private:
+  TimerReporting plain_{"plain"};
+};
+
 }  // namespace
+
+void timers() {
+  (new TimerWindow)->open();
+}
 
 // Asked for before GLUT exists: the idle list is [first, second, third, window].
 void idle() {

@@ -102,6 +102,12 @@ const Scenario scenarios[] = {
      "idle",
      {"idle flags 111", "window onOpen", "first", "third 1", "window 1 current=1", "third 2",
       "window 2 current=1", "added", "third 3", "window 3 current=1", "window onClose"}},
+    // Timers fire in the order of their times, with their window current; a handler may
+    // start the next; an object deleted before its time is not called.
+    {"TimersFireOnceInOrder",
+     "timers",
+     {"window onOpen", "window timer 2 current=1", "plain timer 7", "window timer 1 current=1",
+      "window timer 3 current=1", "window onClose"}},
     // Keys and mouse buttons refresh the flags, menu selections keep those of the last
     // key or mouse event; keys other than Tab, Esc, q and Q pass the default unchanged.
     {"ModifierFlags",

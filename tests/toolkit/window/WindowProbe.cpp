@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     probe::windowManagerClose(argc > 2 ? std::atoi(argv[2]) : 1);
   else if (std::strcmp(name, "idle") == 0)
     probe::idle();
+  else if (std::strcmp(name, "timers") == 0)
+    probe::timers();
   else if (std::strcmp(name, "modifiers") == 0)
     probe::modifiers();
   else if (std::strcmp(name, "full-screen") == 0)
