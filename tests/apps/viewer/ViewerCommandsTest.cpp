@@ -88,7 +88,8 @@ TEST(ViewerCommandsTest, EveryMenuEntryReachesItsHandler) {
   const std::vector<ViewerCommand>& commands = CsgViewer::commands();
   ASSERT_LT(commands.size(), static_cast<std::size_t>(menuRangeSize));
   std::vector<std::pair<std::string, const MenuNode*>> found;
-  entries(CsgViewer::commandMenu(), "", found);
+  const MenuNode menu = CsgViewer::commandMenu();
+  entries(menu, "", found);
   std::size_t withMenu = 0;
   for (const ViewerCommand& command : commands) withMenu += command.menu != nullptr;
   EXPECT_EQ(found.size(), withMenu);
@@ -102,13 +103,14 @@ TEST(ViewerCommandsTest, EveryMenuEntryReachesItsHandler) {
   }
   // The top level after Model, Primitive and Tree, as the menu has always read.
   std::vector<std::string> top;
-  for (const MenuNode& item : CsgViewer::commandMenu().items) top.push_back(item.label);
+  for (const MenuNode& item : menu.items) top.push_back(item.label);
   EXPECT_EQ(top, (std::vector<std::string>{"Algorithm", "Options", "Save", "Close"}));
 
   const std::vector<BuiltInModel>& models = builtInModels();
   ASSERT_LT(models.size(), static_cast<std::size_t>(menuRangeSize));
   found.clear();
-  entries(CsgViewer::modelMenu(), "", found);
+  const MenuNode modelMenu = CsgViewer::modelMenu();
+  entries(modelMenu, "", found);
   ASSERT_EQ(found.size(), models.size());
   for (std::size_t i = 0; i < found.size(); ++i) {
     SCOPED_TRACE(found[i].first);
@@ -118,7 +120,7 @@ TEST(ViewerCommandsTest, EveryMenuEntryReachesItsHandler) {
     EXPECT_EQ(found[i].first, std::string(models[i].group) + "/" + models[i].label);
   }
   top.clear();
-  for (const MenuNode& item : CsgViewer::modelMenu().items) top.push_back(item.label);
+  for (const MenuNode& item : modelMenu.items) top.push_back(item.label);
   EXPECT_EQ(top,
             (std::vector<std::string>{"WSCG 2000", "WSCG 2002", "Graphite 2003", "Helix", "Misc"}));
 }

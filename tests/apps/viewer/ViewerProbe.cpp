@@ -44,7 +44,8 @@ class ProbeViewer : public CsgViewer {
 
   // The menu value of a command's entry.
   static int command(const std::vector<std::string>& labels) {
-    const MenuNode* entry = findMenuEntry(commandMenu(), labels);
+    const MenuNode menu = commandMenu();
+    const MenuNode* entry = findMenuEntry(menu, labels);
     return entry != nullptr ? entry->value : 0;
   }
 
