@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/viewer/CsgModelLibrary.h"
 #include "csg/model/CsgModelFamilies.h"
 #include "csg/model/CsgNode.h"
 #include "csg/model/CsgProducts.h"
@@ -50,6 +51,14 @@ struct Scene {
   std::vector<int> slow;
 };
 
+// The text of the viewer's built-in model of that label; empty when there is none.
+std::string builtInModelText(const std::string& label) {
+  for (const BuiltInModel& model : builtInModels()) {
+    if (label == model.label) return model.text();
+  }
+  return {};
+}
+
 std::vector<Scene> scenes() {
   return {
       {"Cylinders 10", cylindersModelText(10), {}},
@@ -59,8 +68,10 @@ std::vector<Scene> scenes() {
        {csgModeLayeredGoldfeather, csgModeImprovedLayeredGoldfeather}},
       {"Cheese 50", cheeseModelText(50), {}},
       {"Cheese 100", cheeseModelText(100), {}},
+      {"Drilling 50", drillingModelText(50), {}},
       {"Drilling 100", drillingModelText(100), {}},
       {"Drilling 200", drillingModelText(200), {csgModeGoldfeather}},
+      {"Gadget", builtInModelText("Gadget"), {}},
   };
 }
 
