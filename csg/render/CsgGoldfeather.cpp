@@ -3,7 +3,8 @@
 //
 // Passes per primitive of a product of n items (for each of its `convexity` layers):
 //   candidate: one draw of the primitive, front faces if intersected, back if subtracted;
-//   parity:    n - 1 draws, in batches of the stencil bits, each batch ending with one
+//   parity:    up to n - 1 draws (of the primitives whose window rectangles meet the
+//              candidate's), in batches of the stencil bits, each batch ending with one
 //              clip quad and one stencil clear;
 //   merge:     a depth save before and a merge after (not for the first candidate of the
 //              call), each a read or draw of depth pixels.
@@ -17,6 +18,8 @@
 // Leaves the result's depth and shading and a cleared stencil buffer; all other state is
 // restored.
 #include <GL/gl.h>
+
+#include <vector>
 
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgStencil.h"
@@ -57,14 +60,14 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
     // Every point of the product lies inside each intersected primitive, so no candidate
     // survives outside this rectangle.
     const CsgWindowRect inside = productRect(product);
+    const std::vector<CsgWindowRect> rects = itemRects(product);
     for (std::size_t i = 0; i < product.items.size(); ++i) {
       const CsgProductItem& item = product.items[i];
       const unsigned int convexity = item.primitive ? item.primitive->convexity() : 0;
       // Only pixels under the candidate inside the product can change: elsewhere the depth
       // buffer keeps the saved result (or the clear), which the merge would keep either way.
       // So the candidate's passes, its save and its merge are limited to this rectangle.
-      const CsgWindowRect rect =
-          convexity > 0 ? intersect(windowRect(*item.primitive), inside) : inside;
+      const CsgWindowRect rect = intersect(rects[i], inside);
       for (unsigned int j = 0; j < convexity; ++j) {
         const CsgScissorScope scissor(rect);
         merge.begin(rect);
@@ -81,8 +84,9 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
           ++statistics.stencilClears.value;
         }
         // Parity passes: the candidate survives inside every other intersected and outside
-        // every other subtracted primitive; elsewhere it goes to the far plane.
-        clipProductByParity(product.items, i, stencilBits, GL_LESS, ~0u, statistics);
+        // every other subtracted primitive; elsewhere it goes to the far plane. Primitives
+        // whose rectangles miss the candidate's flip no bit under it and are not drawn.
+        clipProductByParity(product.items, i, stencilBits, GL_LESS, ~0u, statistics, rects, rect);
         merge.end();
       }
     }

@@ -23,6 +23,8 @@
 // restored.
 #include <GL/gl.h>
 
+#include <vector>
+
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgStencil.h"
 #include "toolkit/shapes/VekShapes.h"
@@ -63,6 +65,7 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
     // rectangle a layer is clipped to far and the merge keeps the saved result, so the
     // layers, their saves and their merges are limited to it.
     const CsgWindowRect inside = productRect(product);
+    const std::vector<CsgWindowRect> rects = itemRects(product);
     for (unsigned int l = 0; l < kA + kB; ++l) {
       if (l == 0) {
         // The counts of the counting passes are cleared everywhere, so the stencil buffer
@@ -86,7 +89,7 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
       // at the stored depth counts as in front, so the layer's primitive tests inside when
       // intersected (its front face flips the bit) and outside when subtracted (both do).
       clipProductByParity(product.items, product.items.size(), stencilBits, GL_LEQUAL, ~0u,
-                          statistics);
+                          statistics, rects, inside);
       merge.end();
     }
   }

@@ -8,7 +8,7 @@
 //     of the product's subtraction sequence, 2 draws per entry and one stencil clear per
 //     2^stencilBits - 1 entries; long sequences also read the depth back once per 64 entries
 //     drawn (the product's rectangle only) and skip the entries that can no longer change
-//     it (CsgSettledSteps);
+//     it (CsgSettledSteps) or whose primitives' rectangles miss the product's;
 //   clipping: surface pushed behind the intersection's back reset to far, nI draws, one
 //     stencil clear and one far quad.
 // Each product's passes, clears and far quads are scissored to the window rectangle its
@@ -29,6 +29,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgSequence.h"
@@ -179,9 +180,12 @@ void subtractionPass(const CsgProduct& product, const CsgWindowRect& rect,
   // Only the product's rectangle can change, so only it is read back.
   CsgSettledSteps settled(product.items.size(), sequence,
                           [&rect](std::vector<unsigned int>& depth) { readDepth(rect, depth); });
+  // A primitive whose rectangle misses the product's has no fragment inside the scissor:
+  // its steps change nothing.
+  const std::vector<CsgWindowRect> rects = itemRects(product);
   for (const std::uint32_t entry : sequence) {
     assert(entry < product.items.size() && "subtractionPass: entry beyond the product's items");
-    if (settled.skip(entry)) continue;
+    if (settled.skip(entry) || intersect(rects[entry], rect).empty()) continue;
     const CsgProductItem& item = product.items[entry];
     if (ref >= maxRef) {
       // Wrap pass: every reference is in use, so the marks start again from a clear.

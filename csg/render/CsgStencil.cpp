@@ -261,7 +261,8 @@ void clipToParity(std::uint32_t mask, GLuint stencilMask) {
 
 void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t skip,
                          unsigned int batchBits, GLenum depthFunc, GLuint clipMask,
-                         CsgStatistics& statistics) {
+                         CsgStatistics& statistics, const std::vector<CsgWindowRect>& itemRects,
+                         const CsgWindowRect& within) {
   statistics.stencilClears.active = true;
   std::size_t k = 0;
   while (k < items.size()) {
@@ -271,11 +272,13 @@ void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t s
       const CsgProductItem& item = items[k];
       if (k != skip && item.primitive) {
         // Parity pass: bit `bit` says whether the stored surface is inside this primitive.
+        const bool seen = itemRects.empty() || !intersect(itemRects[k], within).empty();
         if (item.intersected) {
-          expectInside(*item.primitive, bit, mask, depthFunc);
+          mask |= bitMask(bit);
         } else {
-          expectOutside(*item.primitive, bit, mask, depthFunc);
+          mask &= ~bitMask(bit);
         }
+        if (seen) toggleParity(*item.primitive, bit, depthFunc);
         ++bit;
         if (bit == batchBits) {
           ++k;
@@ -290,6 +293,15 @@ void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t s
       ++statistics.stencilClears.value;
     }
   }
+}
+
+std::vector<CsgWindowRect> itemRects(const CsgProduct& product) {
+  std::vector<CsgWindowRect> rects;
+  rects.reserve(product.items.size());
+  for (const CsgProductItem& item : product.items) {
+    rects.push_back(item.primitive ? windowRect(*item.primitive) : viewportRect());
+  }
+  return rects;
 }
 
 void shadeProducts(const CsgProducts& products, const CsgOptions& options) {

@@ -138,9 +138,18 @@ void clipToParity(std::uint32_t mask, GLuint stencilMask);
 // any bit was used: clipToParity(mask, clipMask), then a stencil clear under the caller's
 // stencil write mask, counted in stencilClears. With batchBits 0 the only batch ends
 // after the last item.
+//
+// With itemRects (one window rectangle per item, as windowRect gives) the caller has
+// scissored the passes to `within`: an item whose rectangle misses it has no fragment there
+// and cannot flip its bit, so its draw is left out. Its bit and its place in the batches
+// stay, and so do the clip quads and clears.
 void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t skip,
                          unsigned int batchBits, GLenum depthFunc, GLuint clipMask,
-                         CsgStatistics& statistics);
+                         CsgStatistics& statistics,
+                         const std::vector<CsgWindowRect>& itemRects = {},
+                         const CsgWindowRect& within = {});
+// The window rectangle of every item's primitive (the viewport for an item without one).
+std::vector<CsgWindowRect> itemRects(const CsgProduct& product);
 
 // Colours every pixel whose depth equals the stored depth with the primitive that made
 // it: front faces of intersected primitives, back faces of subtracted ones. Lit, colour
