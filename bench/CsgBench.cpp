@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/viewer/CsgModelLibrary.h"
 #include "csg/model/CsgModelFamilies.h"
 #include "csg/model/CsgNode.h"
 #include "csg/model/CsgProducts.h"
@@ -50,6 +51,14 @@ struct Scene {
   std::vector<int> slow;
 };
 
+// The text of the viewer's built-in model of that label; empty when there is none.
+std::string builtInModelText(const std::string& label) {
+  for (const BuiltInModel& model : builtInModels()) {
+    if (label == model.label) return model.text();
+  }
+  return {};
+}
+
 std::vector<Scene> scenes() {
   return {
       {"Cylinders 10", cylindersModelText(10), {}},
@@ -59,8 +68,10 @@ std::vector<Scene> scenes() {
        {csgModeLayeredGoldfeather, csgModeImprovedLayeredGoldfeather}},
       {"Cheese 50", cheeseModelText(50), {}},
       {"Cheese 100", cheeseModelText(100), {}},
+      {"Drilling 50", drillingModelText(50), {}},
       {"Drilling 100", drillingModelText(100), {}},
       {"Drilling 200", drillingModelText(200), {csgModeGoldfeather}},
+      {"Gadget", builtInModelText("Gadget"), {}},
   };
 }
 
@@ -250,6 +261,7 @@ int runScale(const std::vector<int>& sizes) {
   std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   std::fflush(stdout);
   std::string skipped;
+  std::string refused;
   for (const Family& family : scaleFamilies) {
     std::vector<bool> tooSlow(std::size(scaleModes), false);
     for (int n : sizes) {
@@ -265,9 +277,18 @@ int runScale(const std::vector<int>& sizes) {
       start = std::chrono::steady_clock::now();
       const bool selected = read && shape.select(0);
       const double selectMs = millisecondsSince(start);
-      if (!selected) {
+      if (!read) {
         std::fprintf(stderr, "%s: the model does not load.\n", label.c_str());
         return 1;
+      }
+      if (!selected) {
+        // The viewer refuses the selection too (select says why): a row without times, and
+        // the run goes on.
+        std::printf("| %s | %d | %zu | - | %.1f | - | - | - | - |\n", family.name, n,
+                    shape.primitives.size(), readMs);
+        std::fflush(stdout);
+        refused += (refused.empty() ? "" : ", ") + label;
+        continue;
       }
       progress(label + ": normal form");
       start = std::chrono::steady_clock::now();
@@ -306,6 +327,10 @@ int runScale(const std::vector<int>& sizes) {
   if (!skipped.empty()) {
     std::printf("\nNot run, since a first frame of a smaller model took more than %.0f s: %s.\n",
                 scaleFrameLimitMs / 1000.0, skipped.c_str());
+  }
+  if (!refused.empty()) {
+    std::printf("\nNot selected, since its overlap graphs would exceed the viewer's limit: %s.\n",
+                refused.c_str());
   }
   return 0;
 }

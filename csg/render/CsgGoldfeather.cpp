@@ -3,12 +3,13 @@
 //
 // Passes per primitive of a product of n items (for each of its `convexity` layers):
 //   candidate: one draw of the primitive, front faces if intersected, back if subtracted;
-//   parity:    n - 1 draws, in batches of the stencil bits, each batch ending with one
-//              clip quad and one stencil clear; all of them scissored to the window
-//              rectangle of the candidate's bounding box;
+//   parity:    up to n - 1 draws (of the primitives whose window rectangles meet the
+//              candidate's), in batches of the stencil bits, each batch ending with one
+//              clip quad and one stencil clear;
 //   merge:     a depth save before and a merge after (not for the first candidate of the
-//              call); in memory mode each is a read or draw of the whole depth buffer, and
-//              these dominate the cost.
+//              call), each a read or draw of depth pixels.
+// All of these are scissored to the window rectangle of the candidate's bounding box within
+// that of the product, so their pixel work follows the candidate's screen area.
 // Then one depth-only draw of the single-primitive products and the shading pass.
 //
 // The shading pass colours fragments at exactly the result's depth, so it relies on every
@@ -17,6 +18,8 @@
 // Leaves the result's depth and shading and a cleared stencil buffer; all other state is
 // restored.
 #include <GL/gl.h>
+
+#include <vector>
 
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgStencil.h"
@@ -54,11 +57,20 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
     if (product.items.size() < 2) {
       continue;
     }
+    // Every point of the product lies inside each intersected primitive, so no candidate
+    // survives outside this rectangle.
+    const CsgWindowRect inside = productRect(product);
+    const std::vector<CsgWindowRect> rects = itemRects(product);
     for (std::size_t i = 0; i < product.items.size(); ++i) {
       const CsgProductItem& item = product.items[i];
       const unsigned int convexity = item.primitive ? item.primitive->convexity() : 0;
+      // Only pixels under the candidate inside the product can change: elsewhere the depth
+      // buffer keeps the saved result (or the clear), which the merge would keep either way.
+      // So the candidate's passes, its save and its merge are limited to this rectangle.
+      const CsgWindowRect rect = intersect(rects[i], inside);
       for (unsigned int j = 0; j < convexity; ++j) {
-        merge.begin();
+        const CsgScissorScope scissor(rect);
+        merge.begin(rect);
         if (convexity == 1) {
           // Candidate pass: the primitive's one surface per pixel into depth.
           glDisable(GL_STENCIL_TEST);
@@ -71,15 +83,10 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
           glClear(GL_STENCIL_BUFFER_BIT);
           ++statistics.stencilClears.value;
         }
-        {
-          // Parity passes: the candidate survives inside every other intersected and
-          // outside every other subtracted primitive; elsewhere it goes to the far plane.
-          // Only pixels under the candidate can change: elsewhere the depth buffer still
-          // holds the saved result (or the clear), which the merge keeps either way, so the
-          // passes are limited to the candidate's window rectangle.
-          const CsgScissorScope scissor(*item.primitive);
-          clipProductByParity(product.items, i, stencilBits, GL_LESS, ~0u, statistics);
-        }
+        // Parity passes: the candidate survives inside every other intersected and outside
+        // every other subtracted primitive; elsewhere it goes to the far plane. Primitives
+        // whose rectangles miss the candidate's flip no bit under it and are not drawn.
+        clipProductByParity(product.items, i, stencilBits, GL_LESS, ~0u, statistics, rects, rect);
         merge.end();
       }
     }

@@ -9,8 +9,10 @@
 //   layers:   kA + kB draws of all intersected or all subtracted primitives, two stencil
 //             clears each;
 //   parity:   per layer n draws in batches of the stencil bits, each batch ending with one
-//             full-viewport clip quad and one stencil clear;
+//             clip quad and one stencil clear;
 //   merge:    per layer a depth save and a merge (not for the first layer of the call).
+// The layers, parity passes and merges are scissored to the window rectangle that the
+// product's intersected primitives share.
 // Then one depth-only draw of the single-primitive products and the shading pass. The cost
 // follows the depth complexity rather than the number of primitives.
 //
@@ -20,6 +22,8 @@
 // Leaves the result's depth and shading and a cleared stencil buffer; all other state is
 // restored.
 #include <GL/gl.h>
+
+#include <vector>
 
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgStencil.h"
@@ -57,9 +61,22 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
     statistics.backDepthComplexity.value += static_cast<int>(kB);
     statistics.depthComplexity.value += static_cast<int>(kA + kB);
 
+    // Every point of the product lies inside each intersected primitive: outside this
+    // rectangle a layer is clipped to far and the merge keeps the saved result, so the
+    // layers, their saves and their merges are limited to it.
+    const CsgWindowRect inside = productRect(product);
+    const std::vector<CsgWindowRect> rects = itemRects(product);
     for (unsigned int l = 0; l < kA + kB; ++l) {
-      merge.begin();
-      glClear(GL_STENCIL_BUFFER_BIT);
+      if (l == 0) {
+        // The counts of the counting passes are cleared everywhere, so the stencil buffer
+        // is left clear outside the rectangle too.
+        glClear(GL_STENCIL_BUFFER_BIT);
+      }
+      const CsgScissorScope scissor(inside);
+      merge.begin(inside);
+      if (l != 0) {
+        glClear(GL_STENCIL_BUFFER_BIT);
+      }
       ++statistics.stencilClears.value;
       // Layer pass: every fragment counts, and only the one arriving at count l (or l - kA)
       // writes its depth: the l-th intersected front face or the (l - kA)-th subtracted back
@@ -72,7 +89,7 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
       // at the stored depth counts as in front, so the layer's primitive tests inside when
       // intersected (its front face flips the bit) and outside when subtracted (both do).
       clipProductByParity(product.items, product.items.size(), stencilBits, GL_LEQUAL, ~0u,
-                          statistics);
+                          statistics, rects, inside);
       merge.end();
     }
   }

@@ -7,9 +7,13 @@
 //   subtraction: that surface pushed back through the subtracted primitives in the order
 //     of the product's subtraction sequence, 2 draws per entry and one stencil clear per
 //     2^stencilBits - 1 entries; long sequences also read the depth back once per 64 entries
-//     drawn and skip the entries that can no longer change it (CsgSettledSteps);
+//     drawn (the product's rectangle only) and skip the entries that can no longer change
+//     it (CsgSettledSteps) or whose primitives' rectangles miss the product's;
 //   clipping: surface pushed behind the intersection's back reset to far, nI draws, one
 //     stencil clear and one far quad.
+// Each product's passes, clears and far quads are scissored to the window rectangle its
+// intersected primitives share, and so are its depth save and merge: their pixel work
+// follows the product's screen area rather than the viewport's.
 // Products are merged by depth minimum through the depth store (one save and one restore
 // per product after the first), one-item products drawn straight in; a final shading pass
 // colours the result. The sequences may sample depth complexity (one draw of the
@@ -25,15 +29,16 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgSequence.h"
 #include "csg/render/CsgSettledSteps.h"
 #include "csg/render/CsgStencil.h"
+#include "csg/render/CsgWindowRect.h"
 #include "csg/render/CsgZBufferStore.h"
 #include "toolkit/framebuffer/FillViewport.h"
 #include "toolkit/framebuffer/VekGLScope.h"
-#include "toolkit/framebuffer/VekViewport.h"
 
 namespace {
 
@@ -66,8 +71,8 @@ std::size_t wrapCount(std::size_t length, GLuint maxRef) {
 
 // Leaves in the depth buffer the nearest surface of the intersection of the product's
 // intersected primitives, far where they have no common point (for convex primitives).
-void intersectionPass(const CsgProduct& product, const CsgOptions& options,
-                      CsgStatistics& statistics) {
+void intersectionPass(const CsgProduct& product, const CsgWindowRect& rect,
+                      const CsgOptions& options, CsgStatistics& statistics) {
   GLint intersected = 0;
   for (const CsgProductItem& item : product.items) {
     if (item.intersected) ++intersected;
@@ -84,11 +89,10 @@ void intersectionPass(const CsgProduct& product, const CsgOptions& options,
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  // The clears stay inside the viewport: with the depth store in copy mode the rest of the
-  // window holds the saved result.
-  const VekViewport viewport(true);
+  // The clears stay inside the product's rectangle, which lies inside the viewport: with the
+  // depth store in copy mode the rest of the window holds the saved result.
   glEnable(GL_SCISSOR_TEST);
-  glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+  glScissor(rect.x, rect.y, rect.width, rect.height);
   if (intersected > 1) {
     // Farthest-front pass: depth cleared to near, the farthest front face wins.
     glClearDepth(0.0);
@@ -101,7 +105,6 @@ void intersectionPass(const CsgProduct& product, const CsgOptions& options,
     glClear(GL_STENCIL_BUFFER_BIT);
   }
   ++statistics.stencilClears.value;
-  glDisable(GL_SCISSOR_TEST);
   for (const CsgProductItem& item : product.items) {
     if (item.intersected) drawPrimitive(item);
   }
@@ -149,8 +152,9 @@ void intersectionPass(const CsgProduct& product, const CsgOptions& options,
 //             inside the primitive's span here and moves to its back face if that lies
 //             at or behind it
 //   other     unmarked, or marked by an earlier entry: the surface stays
-void subtractionPass(const CsgProduct& product, const CsgSequence& sequence,
-                     const CsgOptions& options, CsgStatistics& statistics) {
+void subtractionPass(const CsgProduct& product, const CsgWindowRect& rect,
+                     const CsgSequence& sequence, const CsgOptions& options,
+                     CsgStatistics& statistics) {
   const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT |
                              GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -173,10 +177,15 @@ void subtractionPass(const CsgProduct& product, const CsgSequence& sequence,
   // Without stencil bits the maximum is 0 and every entry starts with a clear.
   const GLuint maxRef = stencilMaximum(bits);
   GLuint ref = 0;
-  CsgSettledSteps settled(product.items.size(), sequence, readViewportDepth);
+  // Only the product's rectangle can change, so only it is read back.
+  CsgSettledSteps settled(product.items.size(), sequence,
+                          [&rect](std::vector<unsigned int>& depth) { readDepth(rect, depth); });
+  // A primitive whose rectangle misses the product's has no fragment inside the scissor:
+  // its steps change nothing.
+  const std::vector<CsgWindowRect> rects = itemRects(product);
   for (const std::uint32_t entry : sequence) {
     assert(entry < product.items.size() && "subtractionPass: entry beyond the product's items");
-    if (settled.skip(entry)) continue;
+    if (settled.skip(entry) || intersect(rects[entry], rect).empty()) continue;
     const CsgProductItem& item = product.items[entry];
     if (ref >= maxRef) {
       // Wrap pass: every reference is in use, so the marks start again from a clear.
@@ -256,10 +265,16 @@ void drawProducts(const CsgProducts& products, const CsgOptions& options, CsgSta
   while (i < products.size()) {
     const CsgProduct& product = products[i];
     chooseSequence(product, options, sequence, statistics);
-    intersectionPass(product, options, statistics);
-    if (!sequence.empty() && options.scsSubtraction) {
-      subtractionPass(product, sequence, options, statistics);
-      if (options.scsZBufferClip) clipPass(product);
+    {
+      // The product has points only where its intersected primitives' rectangles meet;
+      // elsewhere its passes leave the result so far, which the merge keeps either way.
+      const CsgWindowRect rect = productRect(product);
+      const CsgScissorScope scissor(rect);
+      intersectionPass(product, rect, options, statistics);
+      if (!sequence.empty() && options.scsSubtraction) {
+        subtractionPass(product, rect, sequence, options, statistics);
+        if (options.scsZBufferClip) clipPass(product);
+      }
     }
     // One-item products need no passes: their front faces join the result directly.
     for (++i; i < products.size() && products[i].items.size() == 1; ++i) {
@@ -267,12 +282,13 @@ void drawProducts(const CsgProducts& products, const CsgOptions& options, CsgSta
       products[i].items.front().drawFront();
     }
     if (saved) {
-      // Merge pass: the saved result and this product, by depth minimum.
+      // Merge pass: the saved result and this product, by depth minimum, over the rectangle
+      // saved for it (the one-item products only brought depth nearer).
       store.restore(true);
       ++statistics.depthWrites.value;
     }
     if (i < products.size()) {
-      store.save();
+      store.save(productRect(products[i]));
       saved = true;
       ++statistics.depthReads.value;
     }

@@ -5,8 +5,6 @@
 
 #include <utility>
 
-#include "toolkit/framebuffer/VekViewport.h"
-
 CsgSettledSteps::CsgSettledSteps(std::size_t items, const CsgSequence& sequence, DepthReader read)
     : read_(std::move(read)), settled_(items, false) {
   std::vector<bool> seen(items, false);
@@ -41,10 +39,10 @@ void CsgSettledSteps::check() {
   stretch_.clear();
 }
 
-void readViewportDepth(std::vector<unsigned int>& depth) {
-  const VekViewport viewport(true);
-  depth.resize(static_cast<std::size_t>(viewport.size()));
+void readDepth(const CsgWindowRect& rect, std::vector<unsigned int>& depth) {
+  depth.resize(static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height));
+  if (depth.empty()) return;
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(viewport.x, viewport.y, viewport.width, viewport.height, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, depth.data());
+  glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               depth.data());
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "csg/render/CsgSequence.h"
+#include "csg/render/CsgWindowRect.h"
 
 // A subtraction step depends on nothing but the depth buffer (its stencil reference is
 // fresh) and only moves depth back (its push pass writes with GL_GEQUAL). So when a read-back
@@ -47,7 +48,8 @@ class CsgSettledSteps {
   std::vector<unsigned int> current_;
 };
 
-// The depth buffer of the current viewport as unsigned ints; leaves the pack alignment at 4.
-void readViewportDepth(std::vector<unsigned int>& depth);
+// The depth buffer under the window rectangle as unsigned ints; leaves the pack alignment
+// at 4.
+void readDepth(const CsgWindowRect& rect, std::vector<unsigned int>& depth);
 
 #endif

@@ -3,7 +3,6 @@
 #include "csg/render/CsgStencil.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "csg/render/CsgZBufferStore.h"
 #include "toolkit/color/VekColorTable.h"
@@ -80,9 +79,10 @@ void runRenderPasses(CsgRenderPasses passes, const CsgProducts& products, const 
   statistics.drawTime.value += stopwatch.ticks();
 }
 
-void CsgLayerMerge::begin() {
+void CsgLayerMerge::begin(const CsgWindowRect& rect) {
+  rect_ = rect;
   if (haveResult_) {
-    store_.save();
+    store_.save(rect_);
     ++statistics_.depthReads.value;
   }
 }
@@ -90,7 +90,7 @@ void CsgLayerMerge::begin() {
 void CsgLayerMerge::end() {
   if (haveResult_) {
     // Merge pass: the nearer of the saved result and the surviving layer.
-    store_.restore(true);
+    store_.restore(true, rect_);
     ++statistics_.depthWrites.value;
   }
   haveResult_ = true;
@@ -123,77 +123,6 @@ void drawSinglePrimitiveProducts(const CsgProducts& products) {
 bool viewportHasPixels() {
   const VekViewport viewport(true);
   return viewport.width > 0 && viewport.height > 0;
-}
-
-namespace {
-
-// The window rectangle {x, y, width, height} of the box through the current matrices and
-// viewport; false without a box or when a corner lies behind the eye.
-bool projectedRectangle(const BoundingBox& box, GLint rectangle[4]) {
-  if (!box.defined) {
-    return false;
-  }
-  GLdouble modelView[16];
-  GLdouble projection[16];
-  GLint viewport[4];
-  glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
-  glGetDoublev(GL_PROJECTION_MATRIX, projection);
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  double low[2] = {HUGE_VAL, HUGE_VAL};
-  double high[2] = {-HUGE_VAL, -HUGE_VAL};
-  for (int corner = 0; corner < 8; ++corner) {
-    const double point[4] = {(corner & 1) ? box.max.x : box.min.x,
-                             (corner & 2) ? box.max.y : box.min.y,
-                             (corner & 4) ? box.max.z : box.min.z, 1.0};
-    double eye[4];
-    double clip[4];
-    // Column-major matrices: element (row r, column c) is at c * 4 + r.
-    for (int r = 0; r < 4; ++r) {
-      eye[r] = 0.0;
-      for (int c = 0; c < 4; ++c) eye[r] += modelView[c * 4 + r] * point[c];
-    }
-    for (int r = 0; r < 4; ++r) {
-      clip[r] = 0.0;
-      for (int c = 0; c < 4; ++c) clip[r] += projection[c * 4 + r] * eye[c];
-    }
-    if (!(clip[3] > 0.0)) {
-      return false;
-    }
-    for (int axis = 0; axis < 2; ++axis) {
-      const double window =
-          viewport[axis] + (clip[axis] / clip[3] + 1.0) * 0.5 * viewport[axis + 2];
-      low[axis] = std::min(low[axis], window);
-      high[axis] = std::max(high[axis], window);
-    }
-  }
-  for (int axis = 0; axis < 2; ++axis) {
-    // A pixel is drawn when its centre lies inside the projection, which lies inside the
-    // projected box; one more pixel on each side absorbs rounding. Clamped to the viewport,
-    // so the numbers stay in range however far away the box is.
-    const double first = std::max(std::floor(low[axis]) - 1.0, double(viewport[axis]));
-    const double last =
-        std::min(std::ceil(high[axis]) + 1.0, double(viewport[axis] + viewport[axis + 2]));
-    rectangle[axis] = static_cast<GLint>(first);
-    rectangle[axis + 2] = last > first ? static_cast<GLint>(last - first) : 0;
-  }
-  return true;
-}
-
-}  // namespace
-
-CsgScissorScope::CsgScissorScope(const VekShape& shape) {
-  glPushAttrib(GL_SCISSOR_BIT | GL_ENABLE_BIT);
-  BoundingBox box;
-  shape.boundingBox(box);
-  GLint rectangle[4];
-  if (projectedRectangle(box, rectangle)) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(rectangle[0], rectangle[1], rectangle[2], rectangle[3]);
-  }
-}
-
-CsgScissorScope::~CsgScissorScope() {
-  glPopAttrib();
 }
 
 void drawLayer(unsigned int l, unsigned int kA, VekShape& intersected, VekShape& subtracted,
@@ -332,7 +261,8 @@ void clipToParity(std::uint32_t mask, GLuint stencilMask) {
 
 void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t skip,
                          unsigned int batchBits, GLenum depthFunc, GLuint clipMask,
-                         CsgStatistics& statistics) {
+                         CsgStatistics& statistics, const std::vector<CsgWindowRect>& itemRects,
+                         const CsgWindowRect& within) {
   statistics.stencilClears.active = true;
   std::size_t k = 0;
   while (k < items.size()) {
@@ -342,11 +272,13 @@ void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t s
       const CsgProductItem& item = items[k];
       if (k != skip && item.primitive) {
         // Parity pass: bit `bit` says whether the stored surface is inside this primitive.
+        const bool seen = itemRects.empty() || !intersect(itemRects[k], within).empty();
         if (item.intersected) {
-          expectInside(*item.primitive, bit, mask, depthFunc);
+          mask |= bitMask(bit);
         } else {
-          expectOutside(*item.primitive, bit, mask, depthFunc);
+          mask &= ~bitMask(bit);
         }
+        if (seen) toggleParity(*item.primitive, bit, depthFunc);
         ++bit;
         if (bit == batchBits) {
           ++k;
@@ -361,6 +293,15 @@ void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t s
       ++statistics.stencilClears.value;
     }
   }
+}
+
+std::vector<CsgWindowRect> itemRects(const CsgProduct& product) {
+  std::vector<CsgWindowRect> rects;
+  rects.reserve(product.items.size());
+  for (const CsgProductItem& item : product.items) {
+    rects.push_back(item.primitive ? windowRect(*item.primitive) : viewportRect());
+  }
+  return rects;
 }
 
 void shadeProducts(const CsgProducts& products, const CsgOptions& options) {

@@ -13,6 +13,7 @@
 #include "csg/model/CsgProducts.h"
 #include "csg/model/CsgStatistics.h"
 #include "csg/render/CsgOptions.h"
+#include "csg/render/CsgWindowRect.h"
 #include "toolkit/shapes/VekShape.h"
 
 // Number of pixels of the current viewport per stencil value.
@@ -40,14 +41,16 @@ class CsgLayerMerge {
  public:
   CsgLayerMerge(CsgZBufferStore& store, CsgStatistics& statistics)
       : store_(store), statistics_(statistics) {}
-  // Before a layer is drawn: saves the result, if there is one.
-  void begin();
+  // Before a layer is drawn: saves the result under rect, if there is one. The layer and
+  // its clipping must leave every pixel outside rect as it was.
+  void begin(const CsgWindowRect& rect);
   // After the layer was clipped: merges it with the saved result, if one was saved.
   void end();
 
  private:
   CsgZBufferStore& store_;
   CsgStatistics& statistics_;
+  CsgWindowRect rect_;
   bool haveResult_ = false;
 };
 
@@ -64,19 +67,6 @@ unsigned int stencilBitCount();
 // Whether the current viewport covers at least one pixel. The renderers draw nothing into
 // an empty one: their full-viewport quads would need an empty (invalid) projection.
 bool viewportHasPixels();
-
-// Limits the passes of its scope to the window rectangle that holds everything the shape
-// draws: its bounding box projected through the current matrices and viewport, widened by a
-// pixel for rounding, with the scissor test. Without a bounding box, or with one reaching
-// behind the eye (where the projection says nothing about the box), the scope limits
-// nothing. Restores the scissor state when it ends.
-class CsgScissorScope {
- public:
-  explicit CsgScissorScope(const VekShape& shape);
-  ~CsgScissorScope();
-  CsgScissorScope(const CsgScissorScope&) = delete;
-  CsgScissorScope& operator=(const CsgScissorScope&) = delete;
-};
 
 // Stencil bit `bit` as a mask; 0 for a bit beyond the 32 a mask holds, which no stencil
 // buffer has either.
@@ -148,9 +138,18 @@ void clipToParity(std::uint32_t mask, GLuint stencilMask);
 // any bit was used: clipToParity(mask, clipMask), then a stencil clear under the caller's
 // stencil write mask, counted in stencilClears. With batchBits 0 the only batch ends
 // after the last item.
+//
+// With itemRects (one window rectangle per item, as windowRect gives) the caller has
+// scissored the passes to `within`: an item whose rectangle misses it has no fragment there
+// and cannot flip its bit, so its draw is left out. Its bit and its place in the batches
+// stay, and so do the clip quads and clears.
 void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t skip,
                          unsigned int batchBits, GLenum depthFunc, GLuint clipMask,
-                         CsgStatistics& statistics);
+                         CsgStatistics& statistics,
+                         const std::vector<CsgWindowRect>& itemRects = {},
+                         const CsgWindowRect& within = {});
+// The window rectangle of every item's primitive (the viewport for an item without one).
+std::vector<CsgWindowRect> itemRects(const CsgProduct& product);
 
 // Colours every pixel whose depth equals the stored depth with the primitive that made
 // it: front faces of intersected primitives, back faces of subtracted ones. Lit, colour

@@ -38,16 +38,25 @@ bool storeCopies(const CsgOptions& options) {
 // at the window's origin then saves and restores the same pixels as one that does.
 CsgZBufferStore::CsgZBufferStore(bool copyMode) : copy_(copyMode), viewport_(true) {
   if (copy_) glViewport(viewport_.x, viewport_.y, viewport_.width >> 1, viewport_.height);
+  image_ = viewportRect();
 }
 
 void CsgZBufferStore::save() {
+  save(image_);
+}
+
+void CsgZBufferStore::save(const CsgWindowRect& rect) {
+  saved_ = rect;
+  if (rect.empty()) return;
   if (!copy_) {
-    // The read sets the pack alignment.
+    memory_.resize(static_cast<std::size_t>(rect.width) * rect.height);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    if (memory_)
-      memory_->read();
-    else
-      memory_ = std::make_unique<VekFrameBufferZ<float, GL_FLOAT>>();
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 memory_.data());
     glPopClientAttrib();
     return;
   }
@@ -56,18 +65,23 @@ void CsgZBufferStore::save() {
   viewport_.apply();
   const VekOrthoScope ortho(0, viewport_.width, 0, viewport_.height, 0, 1);
   const int half = viewport_.width >> 1;
-  glRasterPos2f(static_cast<float>(half), 0);
-  // Depth-only copy of the left half onto the right half, every pixel written as is.
+  glRasterPos2i(rect.x - viewport_.x + half, rect.y - viewport_.y);
+  // Depth-only copy of the rectangle into the right half, every pixel written as is.
   glDisable(GL_STENCIL_TEST);
+  glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_ALWAYS);
   glDisable(GL_CULL_FACE);
-  glCopyPixels(viewport_.x, viewport_.y, half, viewport_.height, GL_DEPTH);
+  glCopyPixels(rect.x, rect.y, rect.width, rect.height, GL_DEPTH);
 }
 
 void CsgZBufferStore::restore(bool merge) {
+  restore(merge, saved_);
+}
+
+void CsgZBufferStore::restore(bool merge, const CsgWindowRect& rect) {
   // Left in force on purpose: the renderers set what they need next, and Goldfeather
   // keeps drawing with this depth function.
   glDisable(GL_STENCIL_TEST);
@@ -76,22 +90,27 @@ void CsgZBufferStore::restore(bool merge) {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDepthFunc(merge ? GL_LESS : GL_ALWAYS);
+  if (rect.empty() || saved_.empty()) return;
   if (!copy_) {
-    if (memory_) {
-      // The draw sets the unpack alignment and the raster position (and with it the
-      // raster colour).
-      glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-      glPushAttrib(GL_CURRENT_BIT);
-      memory_->draw();
-      glPopAttrib();
-      glPopClientAttrib();
-    }
+    // The draw sets the raster position (and with it the raster colour).
+    glPushAttrib(GL_CURRENT_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    const VekOrthoScope ortho(0, viewport_.width, 0, viewport_.height, 0, 1);
+    glRasterPos2i(rect.x - viewport_.x, rect.y - viewport_.y);
+    // Rows of the saved rectangle, starting at rect's corner inside it.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, saved_.width);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, rect.y - saved_.y);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, rect.x - saved_.x);
+    glDrawPixels(rect.width, rect.height, GL_DEPTH_COMPONENT, GL_FLOAT, memory_.data());
+    glPopClientAttrib();
+    glPopAttrib();
     return;
   }
   const VekAttribScope viewportOnly(GL_VIEWPORT_BIT | GL_CURRENT_BIT);
   viewport_.apply();
   const VekOrthoScope ortho(0, viewport_.width, 0, viewport_.height, 0, 1);
-  glRasterPos2f(0, 0);
+  glRasterPos2i(rect.x - viewport_.x, rect.y - viewport_.y);
   const int half = viewport_.width >> 1;
-  glCopyPixels(viewport_.x + half, viewport_.y, half, viewport_.height, GL_DEPTH);
+  glCopyPixels(rect.x + half, rect.y, rect.width, rect.height, GL_DEPTH);
 }

@@ -4,10 +4,10 @@
 
 #include <GL/gl.h>
 
-#include <memory>
+#include <vector>
 
 #include "csg/render/CsgOptions.h"
-#include "toolkit/framebuffer/VekFrameBuffer.h"
+#include "csg/render/CsgWindowRect.h"
 #include "toolkit/framebuffer/VekViewport.h"
 
 // Lives for one draw of a CSG algorithm: construct, then save / restore pairs.
@@ -29,19 +29,27 @@ class CsgZBufferStore {
   CsgZBufferStore(const CsgZBufferStore&) = delete;
   CsgZBufferStore& operator=(const CsgZBufferStore&) = delete;
 
-  // Keeps the depth of the image. Changes no state.
+  // Keeps the depth of the whole image, or of the window rectangle (inside the image's
+  // viewport) alone. Changes no state.
   void save();
-  // Writes the kept depth back through the depth test: with merge the result is the
-  // per-pixel minimum of kept and current depth (GL_LESS), without it the kept depth
-  // replaces the current one (GL_ALWAYS). Leaves in force: stencil test and face
-  // culling off, colour writes off, depth test on, depth writes on, that depth
-  // function. That state is all it changes.
+  void save(const CsgWindowRect& rect);
+  // Writes the kept depth back through the depth test, over the rectangle of the last save
+  // (or only over rect, which must lie inside it): with merge the result is the per-pixel
+  // minimum of kept and current depth (GL_LESS), without it the kept depth replaces the
+  // current one (GL_ALWAYS). Leaves in force: stencil test and face culling off, colour
+  // writes off, depth test on, depth writes on, that depth function. That state is all it
+  // changes. The caller's scissor test applies.
   void restore(bool merge);
+  void restore(bool merge, const CsgWindowRect& rect);
 
  private:
   bool copy_ = false;
   VekViewport viewport_;
-  std::unique_ptr<VekFrameBufferZ<float, GL_FLOAT>> memory_;
+  // The image's viewport: the left half of viewport_ in copy mode.
+  CsgWindowRect image_;
+  // The rectangle of the last save, and in memory mode its depth, rows bottom to top.
+  CsgWindowRect saved_;
+  std::vector<float> memory_;
 };
 
 // Whether this context copies depth exactly with glCopyPixels, as depthCopyIsExact finds

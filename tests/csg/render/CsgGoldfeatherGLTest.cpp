@@ -17,6 +17,7 @@
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
 #include "toolkit/math/Matrix.h"
+#include "toolkit/shapes/GlutCube.h"
 #include "toolkit/shapes/GlutSphere.h"
 
 namespace {
@@ -141,6 +142,33 @@ TEST_P(CsgGoldfeatherFamilyGLTest, ManyItemsTakeSeveralParityBatches) {
   }
   CsgProducts products;
   products.push_back(many);
+  render(products);
+  EXPECT_TRUE(pixelexpect::depthMatches(imageDepth(), expected, imageWidth(), kSize, tolerance()));
+}
+
+// A box notched at its right edge by a box that reaches through it: the notch lies at the
+// very edge of the box's window rectangle, so it is cut only when the parity passes of the
+// box's candidate still draw the notching box there.
+TEST_P(CsgGoldfeatherFamilyGLTest, ANotchAtTheEdgeOfTheCandidateIsCut) {
+  ReferenceCountPtr<VekShape> a(new GlutCube(true, Vector(-1, -1, -1), Vector(1, 1, 1)));
+  ReferenceCountPtr<VekShape> notch(
+      new GlutCube(true, Vector(0.9, -0.5, -1.5), Vector(1.5, 0.5, 1.5)));
+  std::vector<float> expected = depthOfAlone(*a, imageWidth());
+  const double unitsPerPixel = 4.0 / imageWidth();
+  int notched = 0;
+  for (int row = 0; row < kSize; ++row) {
+    for (int column = 0; column < imageWidth(); ++column) {
+      const double x = -2.0 + (column + 0.5) * unitsPerPixel;
+      const double y = -2.0 + (row + 0.5) * 4.0 / kSize;
+      if (x > 0.9 && x < 1.0 && y > -0.5 && y < 0.5) {
+        expected[static_cast<std::size_t>(row) * imageWidth() + column] = 1.0f;
+        ++notched;
+      }
+    }
+  }
+  ASSERT_GT(notched, 0);
+  CsgProducts products;
+  products.push_back(csgfixtures::product({{a, true}, {notch, false}}));
   render(products);
   EXPECT_TRUE(pixelexpect::depthMatches(imageDepth(), expected, imageWidth(), kSize, tolerance()));
 }

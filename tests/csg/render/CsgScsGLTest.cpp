@@ -128,6 +128,36 @@ TEST_F(CsgScsGLTest, SubtractionAndClippingPasses) {
   }
 }
 
+// A slab notched at its right edge, merged after a bar that lies in front of that edge: the
+// notch, the slab's last columns and the bar over them lie at the very edge of the slab's
+// window rectangle, so they come out right only when the passes, the subtraction steps and
+// the merge reach that edge.
+TEST_F(CsgScsGLTest, ANotchAtTheEdgeOfTheProductIsCut) {
+  const CsgProducts products = productsOf({
+      csgfixtures::product({{box("Bar", Vector(0.92, 0.6, 1.2), Vector(1.8, 0.9, 1.6)), true},
+                            {box("Cut", Vector(1.4, 0.5, 1), Vector(1.6, 1, 2)), false}}),
+      csgfixtures::product({{box("Slab", Vector(-1, -1, -1), Vector(1, 1, 1)), true},
+                            {box("Notch", Vector(0.9, -0.5, -1.5), Vector(1.5, 0.5, 1.5)), false}}),
+  });
+  for (const bool copy : {false, true}) {
+    SCOPED_TRACE(copy ? "copy mode" : "memory mode");
+    csgview::setUpView();
+    glEnable(GL_CULL_FACE);
+    options_.zBufferCopy = copy;
+    render(products);
+    const std::vector<float> d = gltest::readDepth(0, 0, kSize, kSize);
+    // Copy mode draws into the left half: x is squeezed into it.
+    const double scale = copy ? 0.5 : 1.0;
+    auto at = [&](double x, double y) { return d[csgview::pixelAt((x + 2) * scale - 2, y)]; };
+    EXPECT_EQ(at(0.97, 0), 1.0f);
+    EXPECT_NEAR(at(0.97, -0.8), depthOf(1), kPlaneTolerance);
+    EXPECT_NEAR(at(0.85, 0), depthOf(1), kPlaneTolerance);
+    EXPECT_NEAR(at(0.97, 0.75), depthOf(1.6), kPlaneTolerance);
+    EXPECT_NEAR(at(1.2, 0.75), depthOf(1.6), kPlaneTolerance);
+    EXPECT_EQ(at(1.5, 0.75), 1.0f);
+  }
+}
+
 // Two boxes drawn as one intersected primitive (not convex): its front faces overwrite each
 // other, the far one last, so the near one's back face lies in front of the surface, which
 // the clipping pass resets to far. It runs only with the subtraction pass, even though the
