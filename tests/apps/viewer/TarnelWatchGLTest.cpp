@@ -248,9 +248,13 @@ TEST_F(TarnelWatchGLTest, RefusedWithoutAModelFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
     writeAll(dir_ / "in", c.input);
+    // The sanitizer build once appended a leak report from inside the GL driver (frames of
+    // no module) to this exact comparison; leaks of the viewer are checked by the message
+    // and program tests, so this run leaves leak checks out.
     std::string command = "cd " + quoted(dir_.string()) +
                           " && XDG_CONFIG_HOME=" + quoted((dir_ / "config").string()) +
-                          " exec timeout 120 " + TARNEL + " -quiet -set tarnel.samples:2 +\\;.";
+                          " ASAN_OPTIONS=detect_leaks=0 exec timeout 120 " + TARNEL +
+                          " -quiet -set tarnel.samples:2 +\\;.";
     for (const std::string& a : c.arguments) command += " " + quoted(a);
     command += " < in > out 2> err";
     const int raw = std::system(command.c_str());
