@@ -280,6 +280,8 @@ void CsgViewer::viewChanged(const Matrix& view, const Matrix& inverse) {
 
 void CsgViewer::onDisplay() {
   if (verifyRun_) {
+    // The first batch of keys picks what to verify (a tree, options).
+    playPendingKeys();
     verifyAll();
     return;
   }

@@ -114,8 +114,8 @@ void CsgViewer::verify() {
   const int mode = csg ? shape_.mode : csgModeScs;
   CsgVerifyResult result;
   const std::string error = verifyFrame(mode, result);
-  const std::string line =
-      error.empty() ? result.line(csgModeNames[mode]) : std::string(csgModeNames[mode]) + ": " + error;
+  const std::string line = error.empty() ? result.line(csgModeNames[mode])
+                                         : std::string(csgModeNames[mode]) + ": " + error;
   std::cout << line << std::endl;
   pages_[pageVerify]->setText(line);
   info_ = pageVerify;

@@ -11,7 +11,15 @@
 #include "csg/verify/CsgReference.h"
 
 // The verdict on one pixel. Empty: covered in neither picture.
-enum class CsgPixelVerdict : unsigned char { empty, agree, missing, extra, wrongDepth, unshaded, band };
+enum class CsgPixelVerdict : unsigned char {
+  empty,
+  agree,
+  missing,
+  extra,
+  wrongDepth,
+  unshaded,
+  band
+};
 
 // A read-back picture: window depths and RGB bytes, rows bottom-up as glReadPixels returns
 // them, and the RGB bytes of the same frame drawn again over a backdrop of another colour.

@@ -1,12 +1,11 @@
 // The comparison of a drawn picture with the reference, on a small fixture: a 16 x 16
 // reference covering the square [4, 12)^2 at depth 0.5, and pictures made from it with one
 // fault of each kind well inside or outside the square.
-#include "csg/verify/CsgVerify.h"
-
 #include <gtest/gtest.h>
 
 #include <cstddef>
 
+#include "csg/verify/CsgVerify.h"
 #include "toolkit/shapes/GlutCube.h"
 
 namespace {
@@ -68,15 +67,16 @@ TEST(CsgVerifyTest, ARightPictureAgreesOutsideTheBand) {
 TEST(CsgVerifyTest, EachFaultHasItsVerdictAndOverlayColour) {
   const CsgReferenceImage reference = squareReference();
   CsgDrawnPicture picture = rightPicture(reference);
-  picture.depth[at(7, 7)] = 1.0f;                           // missing
-  picture.depth[at(1, 1)] = 0.3f;                           // extra
-  picture.depth[at(8, 8)] = 0.51f;                          // wrong depth
-  for (int k = 0; k < 3; ++k) {  // unshaded: the backdrop shows through
+  picture.depth[at(7, 7)] = 1.0f;   // missing
+  picture.depth[at(1, 1)] = 0.3f;   // extra
+  picture.depth[at(8, 8)] = 0.51f;  // wrong depth
+  for (int k = 0; k < 3; ++k) {     // unshaded: the backdrop shows through
     picture.rgb[3 * at(9, 7) + k] = 0;
     picture.rgbAgain[3 * at(9, 7) + k] = 255;
   }
   // A face that happens to have the backdrop's colour is shaded all the same.
-  for (int k = 0; k < 3; ++k) picture.rgb[3 * at(6, 9) + k] = picture.rgbAgain[3 * at(6, 9) + k] = 0;
+  for (int k = 0; k < 3; ++k)
+    picture.rgb[3 * at(6, 9) + k] = picture.rgbAgain[3 * at(6, 9) + k] = 0;
   const CsgVerifyResult result = csgVerify(picture, reference);
   EXPECT_EQ(result.missing, 1u);
   EXPECT_EQ(result.extra, 1u);
@@ -89,7 +89,7 @@ TEST(CsgVerifyTest, EachFaultHasItsVerdictAndOverlayColour) {
   const struct {
     int x, y;
     unsigned char r, g, b;
-  } expected[] = {{7, 7, 255, 0, 0},   {1, 1, 255, 255, 0}, {8, 8, 0, 255, 255},
+  } expected[] = {{7, 7, 255, 0, 0},   {1, 1, 255, 255, 0},   {8, 8, 0, 255, 255},
                   {9, 7, 255, 0, 255}, {6, 6, 128, 128, 128}, {6, 9, 0, 0, 0},
                   {0, 15, 0, 0, 0}};
   for (const auto& e : expected) {
