@@ -2,10 +2,11 @@
 // casting one ray per pixel through the polyhedra the shapes draw (or, as an option, through
 // the smooth quadrics they stand for). Needs no GL context.
 //
-// Cost: rendering a view casts one ray per pixel; each ray is tested only against the faces
-// whose window rectangle holds the pixel centre, so the work grows with the pixels times the
-// faces stacked over an average pixel, not with the whole model. Rows are split over the
-// machine's cores. Drilling 200 at 512 x 512 takes about 0.8 s on two cores.
+// Cost: rendering a view casts one ray per pixel; each ray meets only the primitives and
+// faces whose window rectangles hold the pixel centre, and an intersection or difference
+// with nothing on its left ends there, so the work grows with the pixels times the faces
+// stacked over a pixel, not with the whole model. Rows are split over the machine's cores.
+// Drilling 200 at 512 x 512 takes 0.8 to 1.3 s on two shared cores (scripts/bench).
 #ifndef TARNEL_CSG_VERIFY_CSGREFERENCE_H
 #define TARNEL_CSG_VERIFY_CSGREFERENCE_H
 
