@@ -27,6 +27,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apps/viewer/CsgModelLibrary.h"
@@ -35,6 +36,7 @@
 #include "csg/model/CsgProducts.h"
 #include "csg/model/CsgStatistics.h"
 #include "csg/render/CsgShape.h"
+#include "csg/verify/CsgReference.h"
 #include "toolkit/math/BoundingBox.h"
 #include "toolkit/math/Matrix.h"
 #include "toolkit/math/Vector.h"
@@ -414,6 +416,30 @@ std::string row(const std::string& scene, std::size_t primitives, int mode,
 
 }  // namespace
 
+// The exact reference on Drilling 200 in the frame table's view: one render, timed from the
+// tree to the image, as the viewer's Verify command computes it beside a frame. Runs after
+// the frame table, or alone when "Exact reference" is the scene named.
+void referenceRow() {
+  CsgShape shape;
+  std::istringstream in(drillingModelText(200));
+  if (!shape.read(in) || !shape.select(0)) return;
+  fitProjection(shape);
+  progress("Drilling 200, exact reference");
+  CsgView frame;
+  frame.width = frame.height = windowSize;
+  frame.projection = Matrix(GL_PROJECTION_MATRIX);
+  frame.modelView = shape.transform * shape.transformation() * view;
+  const auto start = std::chrono::steady_clock::now();
+  const CsgReferenceImage image = CsgReference(shape.current()).render(frame);
+  const double ms = millisecondsSince(start);
+  std::size_t covered = 0;
+  for (bool c : image.covered) covered += c;
+  std::printf(
+      "\nExact reference (csg/verify) on Drilling 200 at %d x %d, %u threads: %.0f ms "
+      "(%zu pixels covered).\n",
+      windowSize, windowSize, std::max(1u, std::thread::hardware_concurrency()), ms, covered);
+}
+
 int main(int argc, char** argv) {
   glutInit(&argc, argv);
   Options options;
@@ -523,5 +549,8 @@ int main(int argc, char** argv) {
         "to run them.\n",
         skipped.c_str());
   }
+  if (options.only.empty() ||
+      std::find(options.only.begin(), options.only.end(), "Exact reference") != options.only.end())
+    referenceRow();
   return 0;
 }

@@ -47,6 +47,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       line.fullScreen = true;
     } else if (argument == "-quiet") {
       line.quiet = true;
+    } else if (argument == "-verify") {
+      line.verify = true;
     } else if (argument == "-h" || argument == "--help") {
       line.help = true;
     } else if (argument == "--version") {
@@ -88,6 +90,7 @@ std::string bannerText() {
                                       "/                       Sample K subtraction sequence",
                                       "+ -                     Adjust maximum subtracted objects",
                                       "[ ] { }                 Scale, translate frustrum in z",
+                                      "V                       Verify against the exact result",
                                       "",
                                       "F9                      Save RGB image",
                                       "F10                     Save stencil buffer",
@@ -133,6 +136,7 @@ std::string commandLineSummary() {
 
 std::string usageText() {
   return "Usage: tarnel [options] [filename | -] [+keys]\n\n" + commandLineSummary() +
+         summaryRow("-verify", "Check each algorithm against the exact result and exit.") +
          summaryRow("-h, --help", "Print this usage and exit.") +
          summaryRow("--version", "Print the version and exit.");
 }

@@ -13,6 +13,9 @@ struct CommandLine {
   // "-h" or "--help": print the usage and end; "--version": print the version and end.
   bool help = false;
   bool version = false;
+  // "-verify": draw the model with the image-space algorithms, compare each picture with the
+  // exact result, print one line per algorithm and end.
+  bool verify = false;
   // The model file; "-" for standard input, empty for none.
   std::string modelFile;
   // The settings file given by -ini; empty to use the per-user settings store.
@@ -26,12 +29,13 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program name, left to right: "+keys", "-size w h",
-// "-set text", "-ini file", "-fullscreen", "-quiet", "-watch", "-h", "--help", "--version";
+// "-set text", "-ini file", "-fullscreen", "-quiet", "-watch",
+// "-verify", "-h", "--help", "--version";
 // anything else names the model file, the last one counting. An option missing its values is
 // skipped. A size that is not a positive number keeps the default for that side.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
-// The 34 banner lines, each 67 characters and a newline.
+// The 35 banner lines, each 67 characters and a newline.
 std::string bannerText();
 
 // "Command line arguments:", an empty line and one line per argument.

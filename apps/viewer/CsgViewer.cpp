@@ -29,7 +29,7 @@ namespace {
 const char* const kSettingsKey = "Software\\Tarnel";
 
 const char* const kPageNames[CsgViewer::pageCount] = {"Hidden",   "Intro",      "OpenGL", "CSG",
-                                                      "Adjacent", "Frame Rate", "Menu"};
+                                                      "Adjacent", "Frame Rate", "Menu",   "Verify"};
 
 const char* const kIntroduction =
     "Tarnel\n"
@@ -180,6 +180,7 @@ bool CsgViewer::select(int index) {
     index = currentSelection_;
   }
   const bool selected = shape_.select(index);
+  overlay_.clear();
   if (selected) {
     currentSelection_ = index;
     postRedisplay();
@@ -335,34 +336,14 @@ void CsgViewer::viewChanged(const Matrix& view, const Matrix& inverse) {
 }
 
 void CsgViewer::onDisplay() {
-  material_.set();
-  glPushMatrix();
-  glLoadIdentity();
-  light0_.set();
-  glPopMatrix();
-
-  glPushMatrix();
-  if (randomOrientation_) {
-    applyRandomOrientation();
+  if (verifyRun_) {
+    // The first batch of keys picks what to verify (a tree, options).
+    playPendingKeys();
+    verifyAll();
+    return;
   }
-  spinMatrix_.glMultMatrix();
-
-  glClearDepth(1.0);
-  background_.glClearColor();
-  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glDepthFunc(GL_LESS);
-  sky_.draw();
-
-  // Fast Manipulation: the image-space algorithms give way to plain primitives while a
-  // button is held, so turning the model stays interactive.
-  const bool solid = shape_.solid();
-  if (degrade_ && anyButtonDown() && shape_.mode >= csgModeGoldfeather &&
-      shape_.mode <= csgModeScs) {
-    shape_.setSolid(false);
-  }
-  shape_.draw();
-  shape_.setSolid(solid);
-  glPopMatrix();
+  drawScene(nullptr, nullptr);
+  drawVerifyOverlay();
 
   drawTextPage();
   playPendingKeys();
@@ -389,6 +370,40 @@ void CsgViewer::onDisplay() {
       postRedisplay();
     }
   }
+}
+
+void CsgViewer::drawScene(CsgDrawnPicture* picture, CsgView* view) {
+  material_.set();
+  glPushMatrix();
+  glLoadIdentity();
+  light0_.set();
+  glPopMatrix();
+
+  glPushMatrix();
+  if (randomOrientation_) {
+    applyRandomOrientation();
+  }
+  spinMatrix_.glMultMatrix();
+
+  glClearDepth(1.0);
+  background_.glClearColor();
+  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDepthFunc(GL_LESS);
+  sky_.draw();
+  if (picture != nullptr) readView(*picture, *view);
+
+  // Fast Manipulation: the image-space algorithms give way to plain primitives while a
+  // button is held, so turning the model stays interactive.
+  const bool solid = shape_.solid();
+  if (degrade_ && anyButtonDown() && shape_.mode >= csgModeGoldfeather &&
+      shape_.mode <= csgModeScs) {
+    shape_.setSolid(false);
+  }
+  frameView_ = Matrix(GL_MODELVIEW_MATRIX) * Matrix(GL_PROJECTION_MATRIX);
+  shape_.draw();
+  shape_.setSolid(solid);
+  glPopMatrix();
+  if (picture != nullptr) readPicture(*picture);
 }
 
 void CsgViewer::applyRandomOrientation() {

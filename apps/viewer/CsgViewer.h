@@ -13,6 +13,7 @@
 #include "apps/viewer/ViewerMenu.h"
 #include "csg/model/CsgHistograms.h"
 #include "csg/render/CsgShape.h"
+#include "csg/verify/CsgVerify.h"
 #include "toolkit/color/VekColor.h"
 #include "toolkit/color/VekLight.h"
 #include "toolkit/color/VekLightModel.h"
@@ -63,6 +64,7 @@ class CsgViewer : public GlutWindowExaminer {
     pageAdjacent,
     pageFrameRate,
     pageMenu,
+    pageVerify,
     pageCount
   };
 
@@ -114,6 +116,16 @@ class CsgViewer : public GlutWindowExaminer {
   void onPreDisplay() override;
   void viewChanged(const Matrix& view, const Matrix& inverse) override;
 
+  // Draws the current tree with each of the four image-space algorithms (only the current
+  // one when the mode is one of them), compares each picture with the exact reference,
+  // writes one line per algorithm to standard output at the first frame, then ends the
+  // process: status 0 when every algorithm passes, 2 otherwise.
+  void verifyAndExit();
+  // The Verify command: the current frame with the current algorithm against the reference;
+  // the difference overlay stays over the scene until the view, the model or the
+  // algorithm changes.
+  void verify();
+
   const ReferenceCountPtr<VekField>& settings() const { return settings_; }
   CsgShape& shape() { return shape_; }
 
@@ -147,6 +159,17 @@ class CsgViewer : public GlutWindowExaminer {
   void scaleDepthRange(double factor);
   void moveDepthRange(double step);
   void applyProjection();
+  // The scene of one frame (lights, sky, shape). With a picture, also reads back the view
+  // the shape is drawn in, and the depth and colour it leaves.
+  void drawScene(CsgDrawnPicture* picture, CsgView* view);
+  void readView(CsgDrawnPicture& picture, CsgView& view) const;
+  void readPicture(CsgDrawnPicture& picture) const;
+  // One frame with the given mode, compared with the reference of the same view; "" or
+  // why the frame cannot be verified.
+  std::string verifyFrame(int mode, CsgVerifyResult& result);
+  // The -verify run: every frame for verifyAndExit, the lines and the exit.
+  void verifyAll();
+  void drawVerifyOverlay();
 
   VekFontAscii font_;
   VekLight light0_{GL_LIGHT0};
@@ -188,6 +211,17 @@ class CsgViewer : public GlutWindowExaminer {
   // Set while pending keys play: a key may draw the frame again (a capture does), and
   // that frame must not play the keys that wait for the next one.
   bool playingKeys_ = false;
+  // The Verify command's overlay (RGBA, alpha 0 where the picture shows through) and what
+  // it was made for; empty when none is shown.
+  std::vector<unsigned char> overlay_;
+  int overlayWidth_ = 0;
+  int overlayHeight_ = 0;
+  Matrix overlayView_;
+  // The shape's model-view and projection matrices of the last frame drawn, one product.
+  Matrix frameView_;
+  const VekShape* overlayTree_ = nullptr;
+  int overlayMode_ = -1;
+  bool verifyRun_ = false;
   // Owns the sub-menus that never change, made once: GLUT makes a window for every menu.
   GlutMenu fixedMenus_{GLUT_LEFT_BUTTON};
   const GlutMenu* modelMenu_ = nullptr;

@@ -97,6 +97,7 @@ const std::vector<ViewerCommand>& CsgViewer::commands() {
        [](V& v, unsigned char) { v.writeExport(".dot", &CsgViewer::writeDot); }},
       {"", "Save", "Povray",
        [](V& v, unsigned char) { v.writeExport(".pov", &CsgViewer::writePovray); }},
+      {"V", "", "Verify", [](V& v, unsigned char) { v.verify(); }},
       {"", "", "Close", [](V& v, unsigned char) { v.close(); }},
 
       {"0123456789", nullptr, "Select tree or primitive",

@@ -55,8 +55,8 @@ void loadModel(CsgViewer& viewer, std::istream& in, const std::string& source) {
   }
 }
 
-void startUp(const CommandLine& line) {
-  if (!line.quiet) {
+CsgViewer* startUp(const CommandLine& line) {
+  if (!line.quiet && !line.verify) {
     std::cout << bannerText() << std::endl;
     std::cout << commandLineSummary() << std::endl;
   }
@@ -96,6 +96,7 @@ void startUp(const CommandLine& line) {
     }
   }
   viewer->appendKeys(line.keys);
+  return viewer;
 }
 
 }  // namespace
@@ -113,7 +114,11 @@ int main(int argc, char** argv) {
     std::cout << versionText();
     return 0;
   }
-  startUp(line);
+  CsgViewer* const viewer = startUp(line);
+  // -verify draws its frames, prints its lines and ends, without waiting for a person.
+  if (line.verify) {
+    viewer->verifyAndExit();
+  }
   if (GlutMaster::pending()) {
     GlutMaster::mainLoop();
   }

@@ -103,15 +103,15 @@ TEST(CommandLineTest, Banner) {
   std::istringstream in(banner);
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
-  ASSERT_EQ(lines.size(), 34u);
-  EXPECT_EQ(banner.size(), 34u * 68u);
+  ASSERT_EQ(lines.size(), 35u);
+  EXPECT_EQ(banner.size(), 35u * 68u);
   for (const std::string& l : lines) EXPECT_EQ(l.size(), 67u) << l;
   EXPECT_EQ(lines[0], std::string(67, ' '));
   EXPECT_EQ(lines[1], " Tarnel" + std::string(60, ' '));
   EXPECT_EQ(lines[5].substr(0, 15), " 4th June 2003 ");
   EXPECT_EQ(lines[9].substr(0, 34), "         Right mouse for rotation.");
   EXPECT_EQ(lines[23].substr(0, 58), " ?                       Object-space subtraction sequence");
-  EXPECT_EQ(lines[33], " " + std::string(49, '-') + std::string(17, ' '));
+  EXPECT_EQ(lines[34], " " + std::string(49, '-') + std::string(17, ' '));
 }
 
 TEST(CommandLineTest, Summary) {

@@ -81,11 +81,12 @@ class TarnelMessagesGLTest : public ::testing::Test {
 
   // Runs tarnel in the current folder with the arguments, standard input from the text;
   // display false runs it without an X display, where opening a window would fail.
+  // environment is put before the program, as "NAME=value ".
   ProgramRun run(const std::vector<std::string>& arguments, const std::string& input = "",
-                 bool display = true) {
+                 bool display = true, const std::string& environment = "") {
     writeAll(dir_ / "stdin.txt", input);
     std::string command =
-        "cd " + quoted(dir_.string()) + " && " + (display ? "" : "unset DISPLAY; ") +
+        "cd " + quoted(dir_.string()) + " && " + (display ? "" : "unset DISPLAY; ") + environment +
         "XDG_CONFIG_HOME=" + quoted((root_ / "config").string()) + " exec timeout 120 " + TARNEL;
     for (const std::string& a : arguments) command += " " + quoted(a);
     command += " < stdin.txt > stdout.txt 2> stderr.txt";
@@ -212,7 +213,8 @@ TEST_F(TarnelMessagesGLTest, SetMistakes) {
   for (const std::string& set : sets) arguments.insert(arguments.end(), {"-set", set});
   const ProgramRun r = run(arguments + std::vector<std::string>{"+|."});
   EXPECT_EQ(r.status, 1);
-  const std::string info = "takes one of Hidden, Intro, OpenGL, CSG, Adjacent, Frame Rate, Menu";
+  const std::string info =
+      "takes one of Hidden, Intro, OpenGL, CSG, Adjacent, Frame Rate, Menu, Verify";
   EXPECT_EQ(
       r.err,
       "Error in -set \"samples\": expecting a setting's path, a colon and a value.\n"
@@ -289,6 +291,64 @@ TEST_F(TarnelMessagesGLTest, ExamplesLoadWithoutError) {
         << file("00000000.txt");
   }
   EXPECT_GE(examples, 4);
+}
+
+// The lines of -verify's output that start with the algorithm's name and a colon.
+std::vector<std::string> verifyLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The agreement a -verify line gives, in percent; -1 when it gives none.
+double agreement(const std::string& line) {
+  const std::size_t colon = line.find(": ");
+  return colon == std::string::npos || line.find("% agree", colon) == std::string::npos
+             ? -1.0
+             : std::atof(line.c_str() + colon + 2);
+}
+
+// -verify on an example: one line per algorithm, all agreeing, status 0; with the test-only
+// fault that leaves SCS's subtracted primitives standing, status 2 and the SCS line below the
+// mark while the other algorithms stay right; one algorithm through the mode setting; and a
+// tree the exact result cannot be made for.
+TEST_F(TarnelMessagesGLTest, VerifyChecksEachAlgorithm) {
+  const std::string model = std::string(EXAMPLES) + "/drilled-block.csg";
+  const char* const names[] = {"Goldfeather", "Layered Goldfeather", "Improved Layered Goldfeather",
+                               "SCS"};
+  ProgramRun r = run({"-verify", model});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  std::vector<std::string> lines = verifyLines(r.out);
+  ASSERT_EQ(lines.size(), 4u) << r.out;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(lines[i].rfind(std::string(names[i]) + ": ", 0), 0u) << lines[i];
+    EXPECT_GE(agreement(lines[i]), 99.5) << lines[i];
+    EXPECT_NE(lines[i].find(", 0 unshaded, "), std::string::npos) << lines[i];
+  }
+
+  newFolder("fault");
+  r = run({"-verify", model}, "", true, "TARNEL_VERIFY_FAULT=1 ");
+  EXPECT_EQ(r.status, 2) << r.out << r.err;
+  lines = verifyLines(r.out);
+  ASSERT_EQ(lines.size(), 4u) << r.out;
+  for (int i = 0; i < 3; ++i) EXPECT_GE(agreement(lines[i]), 99.5) << lines[i];
+  EXPECT_EQ(lines[3].rfind("SCS: ", 0), 0u) << lines[3];
+  EXPECT_GE(agreement(lines[3]), 0.0) << lines[3];
+  EXPECT_LT(agreement(lines[3]), 99.5) << lines[3];
+
+  newFolder("one");
+  r = run({"-verify", model, "-set", "tarnel.shape.mode:Layered Goldfeather"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(verifyLines(r.out).size(), 1u) << r.out;
+  EXPECT_EQ(r.out.rfind("Layered Goldfeather: ", 0), 0u) << r.out;
+
+  // The products example holds a torus.
+  newFolder("torus");
+  r = run({"-verify", std::string(EXAMPLES) + "/products.csg"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("Goldfeather: cannot verify: no triangles for \"Ring\""), std::string::npos)
+      << r.out;
 }
 
 }  // namespace

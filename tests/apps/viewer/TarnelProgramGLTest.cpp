@@ -374,6 +374,36 @@ TEST_F(TarnelProgramGLTest, FastManipulationAndRandomOrientation) {
   EXPECT_TRUE(file("00000003.ppm") + file("00000004.ppm") == first);
 }
 
+// The pixels of a colour capture (binary PPM) that have exactly the given colour.
+std::size_t pixelsOf(const std::string& ppm, unsigned char r, unsigned char g, unsigned char b) {
+  std::istringstream in(ppm);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  in >> magic >> width >> height >> maximum;
+  in.get();
+  std::size_t count = 0;
+  for (std::size_t p = static_cast<std::size_t>(in.tellg()); p + 2 < ppm.size(); p += 3) {
+    count += static_cast<unsigned char>(ppm[p]) == r &&
+             static_cast<unsigned char>(ppm[p + 1]) == g &&
+             static_cast<unsigned char>(ppm[p + 2]) == b;
+  }
+  return count;
+}
+
+// The Verify command's overlay marks the hole SCS left undrilled in yellow (extra pixels:
+// the exact result sees through it), stays over later frames of the same view, and goes
+// when the view or the model changes. Nothing else in the scene is pure yellow.
+TEST_F(TarnelProgramGLTest, VerifyOverlayStaysUntilTheViewOrModelChanges) {
+  const ProgramRun r = run({"verify"}, "", VIEWER_PROBE);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.rfind("SCS: ", 0), 0u) << r.out;
+  EXPECT_GT(pixelsOf(file("00000000.ppm"), 255, 255, 0), 20u);
+  EXPECT_TRUE(file("00000001.ppm") == file("00000000.ppm"));
+  EXPECT_EQ(pixelsOf(file("00000002.ppm"), 255, 255, 0), 0u);
+  EXPECT_EQ(pixelsOf(file("00000003.ppm"), 255, 255, 0), 0u);
+}
+
 // The lines of a POV-Ray log that say what went wrong, without its banner and statistics;
 // the whole logs stay in the kept folder.
 std::string errorLines(const std::string& log) {

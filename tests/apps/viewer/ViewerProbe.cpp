@@ -30,6 +30,8 @@ class ProbeViewer : public CsgViewer {
       frames();
     } else if (scenario_ == "large") {
       large();
+    } else if (scenario_ == "verify") {
+      verifyOverlay();
     }
     close();
   }
@@ -163,6 +165,28 @@ class ProbeViewer : public CsgViewer {
     report();
   }
 
+  // Colour captures 0 to 3 of a block with a hole through it, drawn by SCS with no
+  // subtraction, so that the hole is missing: after Verify; again; after a zoom; after
+  // Verify and selecting the tree again.
+  void verifyOverlay() {
+    loadModelText(
+        "Block = box grey scale 1.2 1.2 1.2\n"
+        "Drill = cylinder red scale 0.4 0.4 4.0 translate 0.0 0.0 -2.0\n"
+        "Tree = (Block-Drill)\n");
+    onMenu(command({"Algorithm", "SCS"}));
+    shape().options.limitSubtractions = 0;
+    onMenu(command({"Verify"}));
+    saveColorBuffer();
+    saveColorBuffer();
+    // A key's view change reaches GL before the next frame, as GLUT's display runs it.
+    onKeyboard('i', 0, 0);
+    onPreDisplay();
+    saveColorBuffer();
+    onKeyboard('V', 0, 0);
+    select(-1);
+    saveColorBuffer();
+  }
+
   std::string settingText(const char* path) {
     const ReferenceCountPtr<VekField> field = find(settings(), path);
     // The value, without the comment that follows a number.
@@ -176,7 +200,7 @@ class ProbeViewer : public CsgViewer {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: viewer_probe models|commands|frames|large\n");
+    std::fprintf(stderr, "usage: viewer_probe models|commands|frames|large|verify\n");
     return 2;
   }
   std::setvbuf(stdout, nullptr, _IONBF, 0);

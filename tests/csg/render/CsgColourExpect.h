@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "csg/model/CsgModel.h"
-#include "tests/csg/render/CsgReference.h"
+#include "csg/verify/CsgReference.h"
 #include "tests/support/GLTestSupport.h"
 #include "toolkit/color/VekColor.h"
 
@@ -68,7 +68,7 @@ inline std::array<unsigned char, 3> bytesOf(const csgreference::Surface& surface
 
 // Pixels next to a change of the visible primitive: where two primitives' faces meet, a
 // pixel centre within rounding of the seam may show either.
-inline std::vector<bool> seamBand(const csgreference::Image& image) {
+inline std::vector<bool> seamBand(const CsgReferenceImage& image) {
   std::vector<bool> band(image.surface.size(), false);
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
@@ -93,7 +93,7 @@ inline bool isBackground(const std::vector<unsigned char>& rgb, std::size_t p) {
 
 // The share of the reference's covered pixels that still show the background.
 inline double unshadedShare(const std::vector<unsigned char>& rgb,
-                            const csgreference::Image& expected) {
+                            const CsgReferenceImage& expected) {
   std::size_t covered = 0, unshaded = 0;
   for (std::size_t p = 0; p < expected.covered.size(); ++p) {
     if (!expected.covered[p]) continue;
@@ -109,7 +109,7 @@ inline double unshadedShare(const std::vector<unsigned char>& rgb,
 // minCovered covered pixels must be compared. On failure writes the actual and expected
 // images and their difference, and counts the unshaded and the wrongly coloured pixels.
 inline ::testing::AssertionResult colourMatches(const std::vector<unsigned char>& rgb,
-                                                const csgreference::Image& expected, double jump,
+                                                const CsgReferenceImage& expected, double jump,
                                                 std::size_t minCovered) {
   const std::size_t size = expected.surface.size();
   if (rgb.size() != 3 * size) return ::testing::AssertionFailure() << "pixel counts differ";

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/csg/render/CsgReference.h"
+#include "csg/verify/CsgReference.h"
 #include "tests/support/GLTestSupport.h"
 
 namespace csgdepth {
@@ -26,20 +26,22 @@ constexpr double kSnap = 1.0 / 256.0;
 // The view the CSG image tests draw in: a 96 x 96 viewport at the window's origin on the
 // square [-2, 2]^2 (24 pixels per unit), eye depths 1 to 9, the model turned about x and y so
 // that no face or edge lines up with the pixel grid, and its centre 5 units in front of the eye.
-inline csgreference::View standardView(int width = 96, int height = 96) {
-  csgreference::View view;
+inline CsgView standardView(int width = 96, int height = 96) {
+  CsgView view;
   view.width = width;
   view.height = height;
-  view.ortho = VekOrtho{-2.0, 2.0, -2.0, 2.0, 1.0, 9.0};
+  view.projection = CsgView::orthographic(VekOrtho{-2.0, 2.0, -2.0, 2.0, 1.0, 9.0});
   view.modelView = matrixRotate(VectorX, 23.0) * matrixRotate(VectorY, 37.0) *
                    matrixTranslate(Vector(0.0, 0.0, -5.0));
   return view;
 }
 
 // Loads the view's viewport, projection and model-view matrix.
-inline void applyView(const csgreference::View& view) {
+inline void applyView(const CsgView& view) {
   glViewport(0, 0, view.width, view.height);
-  view.ortho.set();
+  glMatrixMode(GL_PROJECTION);
+  view.projection.glLoadMatrix();
+  glMatrixMode(GL_MODELVIEW);
   view.modelView.glLoadMatrix();
 }
 
@@ -66,9 +68,8 @@ inline std::vector<unsigned char> depthImage(const std::vector<double>& depth, d
 // On failure writes the actual and expected depth images and a difference image (red:
 // GL nearer than the reference, green: GL farther, blue: the band left out) and names them.
 inline ::testing::AssertionResult depthMatches(const std::vector<float>& actual,
-                                               const csgreference::Image& expected,
-                                               double tolerance, double jump,
-                                               std::size_t minCovered) {
+                                               const CsgReferenceImage& expected, double tolerance,
+                                               double jump, std::size_t minCovered) {
   const std::size_t size = expected.depth.size();
   if (actual.size() != size) return ::testing::AssertionFailure() << "pixel counts differ";
   const std::vector<bool> band = expected.silhouetteBand(jump);

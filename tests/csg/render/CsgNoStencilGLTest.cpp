@@ -50,7 +50,7 @@ TEST_P(CsgNoStencilGLTest, RendererReturnsWithoutGLErrors) {
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  const csgreference::View view = csgdepth::standardView();
+  const CsgView view = csgdepth::standardView();
   csgdepth::applyView(view);
   GetParam().render(shape.products(), options, statistics);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

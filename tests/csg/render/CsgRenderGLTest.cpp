@@ -16,10 +16,10 @@
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgShape.h"
 #include "csg/render/CsgZBufferStore.h"
+#include "csg/verify/CsgReference.h"
 #include "tests/csg/render/CsgColourExpect.h"
 #include "tests/csg/render/CsgDepthExpect.h"
 #include "tests/csg/render/CsgFixtures.h"
-#include "tests/csg/render/CsgReference.h"
 #include "tests/support/GLStateSnapshot.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
@@ -46,13 +46,13 @@ constexpr double kJump = 0.02;
 constexpr std::size_t kMinCovered = 400;
 
 // The reference image of a fixture's tree in the standard view of the given size.
-const csgreference::Image& referenceImage(const Fixture& fixture, const CsgModel& model, int width,
-                                          int height = 96) {
-  static std::map<std::tuple<std::string, int, int>, csgreference::Image> cache;
+const CsgReferenceImage& referenceImage(const Fixture& fixture, const CsgModel& model, int width,
+                                        int height = 96) {
+  static std::map<std::tuple<std::string, int, int>, CsgReferenceImage> cache;
   const auto key = std::make_tuple(std::string(fixture.name), width, height);
   const auto found = cache.find(key);
   if (found != cache.end()) return found->second;
-  const csgreference::Reference reference(model.trees.front());
+  const CsgReference reference(model.trees.front());
   EXPECT_TRUE(reference.valid()) << reference.error();
   return cache[key] = reference.render(csgdepth::standardView(width, height));
 }
@@ -90,7 +90,7 @@ int drawFrame(const CsgShape& shape, Renderer render, const CsgOptions& options,
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  const csgreference::View view = csgdepth::standardView(size, size);
+  const CsgView view = csgdepth::standardView(size, size);
   csgdepth::applyView(view);
   render(shape.products(), options, statistics);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -260,8 +260,8 @@ TEST(CsgRenderManyGLTest, ThreeHundredIntersectedPrimitives) {
   csgcolour::paintDistinct(shape);
   ASSERT_EQ(shape.products().size(), 1u);
   ASSERT_EQ(shape.products().front().items.size(), 300u);
-  const csgreference::Reference reference(shape.trees.front());
-  const csgreference::Image expected = reference.render(csgdepth::standardView());
+  const CsgReference reference(shape.trees.front());
+  const CsgReferenceImage expected = reference.render(csgdepth::standardView());
   const CopyTrust trust(false);
   const csgcolour::FlatColours flat;
   for (const Case& c : kCases) {
@@ -302,14 +302,14 @@ TEST(CsgScsClipGLTest, WithoutClippingTheSubtractedInnerFaceShowsThroughTheHole)
        "A = box red scale 1.3 1.3 0.25\n"
        "B = sphere green scale 0.8 0.8 0.8 translate 0.2 0.1 0\n"
        "Tree = (A-B)\n");
-  const csgreference::View view = csgdepth::standardView();
-  const csgreference::Image difference = csgreference::Reference(shape.trees.front()).render(view);
-  const csgreference::Image slab = csgreference::Reference(shape.primitives[0]).render(view);
-  const csgreference::Reference sphere(shape.primitives[1]);
+  const CsgView view = csgdepth::standardView();
+  const CsgReferenceImage difference = CsgReference(shape.trees.front()).render(view);
+  const CsgReferenceImage slab = CsgReference(shape.primitives[0]).render(view);
+  const CsgReference sphere(shape.primitives[1]);
 
   // The hole: pixels on the slab where the difference is empty; there the surface left
   // behind is where the ray leaves the sphere.
-  csgreference::Image inner = difference;
+  CsgReferenceImage inner = difference;
   std::size_t hole = 0;
   for (int y = 0; y < view.height; ++y) {
     for (int x = 0; x < view.width; ++x) {

@@ -14,9 +14,9 @@
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgSequence.h"
 #include "csg/render/CsgShape.h"
+#include "csg/verify/CsgReference.h"
 #include "tests/csg/render/CsgDepthExpect.h"
 #include "tests/csg/render/CsgFixtures.h"
-#include "tests/csg/render/CsgReference.h"
 #include "tests/csg/render/CsgTestView.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
@@ -435,12 +435,12 @@ TEST(CsgScsLongSequenceGLTest, SkippedStepsLeaveTheExactImage) {
   std::ostringstream out, errors;
   ASSERT_TRUE(shape.read(text, out, errors)) << errors.str();
   ASSERT_TRUE(shape.select(0));
-  const csgreference::Reference reference(shape.trees.front());
+  const CsgReference reference(shape.trees.front());
   ASSERT_TRUE(reference.valid()) << reference.error();
   // Seen straight down the column, so that rays pass through all of it.
-  csgreference::View view = csgdepth::standardView();
+  CsgView view = csgdepth::standardView();
   view.modelView = matrixTranslate(Vector(0.0, 0.0, -5.0));
-  const csgreference::Image expected = reference.render(view);
+  const CsgReferenceImage expected = reference.render(view);
 
   for (const bool graph : {false, true}) {
     SCOPED_TRACE(graph ? "overlap graph" : "all holes ordered together");

@@ -6,11 +6,13 @@
 // GL's float arithmetic and its 24-bit depth buffer, a few millionths of the depth range.
 // Comparisons allow for that and pass over a band along silhouettes and depth jumps, where
 // a pixel centre within rounding of an edge may fall to either side.
-#include "tests/csg/render/CsgReference.h"
+#include "csg/verify/CsgReference.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <thread>
+#include <utility>
 
 #include "csg/model/CsgNode.h"
 #include "toolkit/shapes/GlutCone.h"
@@ -207,13 +209,6 @@ Spans windingSpans(std::vector<Crossing>& crossings) {
   return spans;
 }
 
-// The ray through the centre of pixel (x, y) from window depth 0 to 1, in model coordinates.
-void centreRay(const Matrix& modelFromWindow, int x, int y, Vector& from, Vector& to) {
-  // GL samples coverage and depth at the pixel centre.
-  from = modelFromWindow * Vector(x + 0.5, y + 0.5, 0.0);
-  to = modelFromWindow * Vector(x + 0.5, y + 0.5, 1.0);
-}
-
 // Whether the whole line through origin along direction misses the box from low to high.
 bool missesBox(const Vector& low, const Vector& high, const Vector& origin,
                const Vector& direction) {
@@ -317,25 +312,143 @@ Spans polyhedronSpans(const std::vector<Triangle>& triangles, const Vector& orig
   return windingSpans(crossings);
 }
 
-Matrix View::windowFromModel() const {
+}  // namespace csgreference
+
+using csgreference::Crossing;
+using csgreference::Span;
+using csgreference::Spans;
+
+namespace {
+
+// Where a ray o + t d runs inside the quadric A t^2 + B t + C <= 0 and inside the slab
+// zLow <= z <= zHigh of its z coordinate oz + t dz.
+Spans quadricSpans(double a, double b, double c, double oz, double dz, double zLow, double zHigh) {
+  double low = -HUGE_VAL;
+  double high = HUGE_VAL;
+  if (dz != 0.0) {
+    low = (zLow - oz) / dz;
+    high = (zHigh - oz) / dz;
+    if (low > high) std::swap(low, high);
+  } else if (oz < zLow || oz > zHigh) {
+    return {};
+  }
+  std::vector<std::pair<double, double>> inside;
+  if (a == 0.0) {
+    if (b == 0.0) {
+      if (c <= 0.0) inside.push_back({-HUGE_VAL, HUGE_VAL});
+    } else if (b > 0.0) {
+      inside.push_back({-HUGE_VAL, -c / b});
+    } else {
+      inside.push_back({-c / b, HUGE_VAL});
+    }
+  } else {
+    const double discriminant = b * b - 4.0 * a * c;
+    if (discriminant <= 0.0) {
+      if (a < 0.0) inside.push_back({-HUGE_VAL, HUGE_VAL});
+    } else {
+      // The numerically stable pair of roots.
+      const double q = -0.5 * (b + std::copysign(std::sqrt(discriminant), b));
+      double t0 = q / a;
+      double t1 = c / q;
+      if (t0 > t1) std::swap(t0, t1);
+      if (a > 0.0) {
+        inside.push_back({t0, t1});
+      } else {
+        inside.push_back({-HUGE_VAL, t0});
+        inside.push_back({t1, HUGE_VAL});
+      }
+    }
+  }
+  Spans spans;
+  for (const auto& [from, to] : inside) {
+    const double enter = std::max(from, low);
+    const double leave = std::min(to, high);
+    if (enter < leave) spans.push_back({enter, leave});
+  }
+  return spans;
+}
+
+// The spans of a ray (in the shape's local coordinates) through the smooth solid of a sphere,
+// cylinder or closed cone; false for any other shape.
+bool smoothSpans(const VekShape& shape, const Vector& o, const Vector& d, Spans& spans) {
+  const double a = d.x * d.x + d.y * d.y;
+  const double b = 2.0 * (o.x * d.x + o.y * d.y);
+  const double c = o.x * o.x + o.y * o.y;
+  if (const auto* sphere = dynamic_cast<const GlutSphere*>(&shape)) {
+    const double r = sphere->radius();
+    spans = quadricSpans(a + d.z * d.z, b + 2.0 * o.z * d.z, c + o.z * o.z - r * r, o.z, d.z,
+                         -HUGE_VAL, HUGE_VAL);
+  } else if (const auto* cylinder = dynamic_cast<const GlutCylinder*>(&shape)) {
+    const double r = cylinder->radius();
+    spans = quadricSpans(a, b, c - r * r, o.z, d.z, 0.0, cylinder->height());
+  } else if (const auto* cone = dynamic_cast<const GlutCone*>(&shape)) {
+    if (!cone->closed()) return false;
+    // Inside where x^2 + y^2 <= (k (h - z))^2, k = base / height, below the apex.
+    const double h = cone->height();
+    const double k = cone->base() / h;
+    const double k2 = k * k;
+    const double hz = h - o.z;
+    spans = quadricSpans(a - k2 * d.z * d.z, b + 2.0 * k2 * hz * d.z, c - k2 * hz * hz, o.z, d.z,
+                         0.0, h);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The box around a smooth primitive in its local coordinates; false for a shape drawn as
+// faces only.
+bool smoothBox(const VekShape& shape, Vector& low, Vector& high) {
+  if (const auto* sphere = dynamic_cast<const GlutSphere*>(&shape)) {
+    const double r = sphere->radius();
+    low = Vector(-r, -r, -r);
+    high = Vector(r, r, r);
+  } else if (const auto* cylinder = dynamic_cast<const GlutCylinder*>(&shape)) {
+    const double r = cylinder->radius();
+    low = Vector(-r, -r, 0.0);
+    high = Vector(r, r, cylinder->height());
+  } else if (const auto* cone = dynamic_cast<const GlutCone*>(&shape)) {
+    const double r = cone->base();
+    low = Vector(-r, -r, 0.0);
+    high = Vector(r, r, cone->height());
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The ray through the centre of pixel (x, y) from window depth 0 to 1, in model coordinates.
+void centreRay(const Matrix& modelFromWindow, int x, int y, Vector& from, Vector& to) {
+  // GL samples coverage and depth at the pixel centre.
+  from = modelFromWindow * Vector(x + 0.5, y + 0.5, 0.0);
+  to = modelFromWindow * Vector(x + 0.5, y + 0.5, 1.0);
+}
+
+}  // namespace
+
+Matrix CsgView::orthographic(const VekOrtho& volume) {
   Matrix projection;
-  projection[0] = 2.0 / (ortho.right - ortho.left);
-  projection[5] = 2.0 / (ortho.top - ortho.bottom);
-  projection[10] = -2.0 / (ortho.zFar - ortho.zNear);
-  projection[12] = -(ortho.right + ortho.left) / (ortho.right - ortho.left);
-  projection[13] = -(ortho.top + ortho.bottom) / (ortho.top - ortho.bottom);
-  projection[14] = -(ortho.zFar + ortho.zNear) / (ortho.zFar - ortho.zNear);
+  projection[0] = 2.0 / (volume.right - volume.left);
+  projection[5] = 2.0 / (volume.top - volume.bottom);
+  projection[10] = -2.0 / (volume.zFar - volume.zNear);
+  projection[12] = -(volume.right + volume.left) / (volume.right - volume.left);
+  projection[13] = -(volume.top + volume.bottom) / (volume.top - volume.bottom);
+  projection[14] = -(volume.zFar + volume.zNear) / (volume.zFar - volume.zNear);
+  return projection;
+}
+
+Matrix CsgView::windowFromModel() const {
   // Normalised device coordinates [-1, 1] to pixels and to the depth range [0, 1].
   const Matrix viewport = matrixScale(Vector(width / 2.0, height / 2.0, 0.5)) *
                           matrixTranslate(Vector(width / 2.0, height / 2.0, 0.5));
   return modelView * projection * viewport;
 }
 
-void View::pixelRay(int x, int y, Vector& from, Vector& to) const {
+void CsgView::pixelRay(int x, int y, Vector& from, Vector& to) const {
   centreRay(windowFromModel().inverse(), x, y, from, to);
 }
 
-std::vector<bool> Image::silhouetteBand(double jump) const {
+std::vector<bool> CsgReferenceImage::silhouetteBand(double jump) const {
   std::vector<bool> band(depth.size(), false);
   const auto index = [this](int x, int y) { return static_cast<std::size_t>(y) * width + x; };
   for (int y = 0; y < height; ++y) {
@@ -357,7 +470,7 @@ std::vector<bool> Image::silhouetteBand(double jump) const {
   return band;
 }
 
-std::vector<double> Image::depthSteps(double jump) const {
+std::vector<double> CsgReferenceImage::depthSteps(double jump) const {
   std::vector<double> steps(depth.size(), 0.0);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -377,11 +490,12 @@ std::vector<double> Image::depthSteps(double jump) const {
   return steps;
 }
 
-Reference::Reference(const ReferenceCountPtr<VekShape>& root) {
+CsgReference::CsgReference(const ReferenceCountPtr<VekShape>& root, Surfaces surfaces)
+    : smooth_(surfaces == Surfaces::smooth) {
   root_ = add(root);
 }
 
-int Reference::add(const ReferenceCountPtr<VekShape>& shape) {
+int CsgReference::add(const ReferenceCountPtr<VekShape>& shape) {
   if (!shape) {
     error_ = "a node without an operand";
     return -1;
@@ -391,18 +505,19 @@ int Reference::add(const ReferenceCountPtr<VekShape>& shape) {
     node.operation = inner->operation();
     node.left = add(inner->left());
     node.right = add(inner->right());
-  } else if (shapeTriangles(*shape, node.triangles)) {
+  } else if (csgreference::shapeTriangles(*shape, node.triangles)) {
     node.shape = shape.get();
     node.parentFromLocal = shape->transformation();
     node.localFromParent = shape->transformation().inverse();
     node.low = Vector(HUGE_VAL, HUGE_VAL, HUGE_VAL);
     node.high = -node.low;
-    for (const Triangle& t : node.triangles) {
+    for (const csgreference::Triangle& t : node.triangles) {
       for (const Vector& p : {t.a, t.b, t.c}) {
         node.low.vmin(p);
         node.high.vmax(p);
       }
     }
+    node.smooth = smooth_ && smoothBox(*shape, node.low, node.high);
   } else {
     error_ = "no triangles for \"" + shape->name() + "\" (" + shape->description() + ")";
   }
@@ -410,21 +525,27 @@ int Reference::add(const ReferenceCountPtr<VekShape>& shape) {
   return static_cast<int>(nodes_.size()) - 1;
 }
 
-Spans Reference::spans(const Vector& from, const Vector& to) const {
+Spans CsgReference::spans(const Vector& from, const Vector& to) const {
   if (!valid()) return {};
   return nodeSpans(root_, from, to, nullptr);
 }
 
-Spans Reference::nodeSpans(int index, const Vector& from, const Vector& to,
-                           const PixelCull* cull) const {
+Spans CsgReference::nodeSpans(int index, const Vector& from, const Vector& to,
+                              const PixelCull* cull) const {
   const Node& node = nodes_[static_cast<std::size_t>(index)];
   if (node.operation < 0) {
+    if (cull != nullptr) {
+      const PixelBox& e = (*cull->extents)[static_cast<std::size_t>(index)];
+      if (cull->x < e.x0 || cull->x > e.x1 || cull->y < e.y0 || cull->y > e.y1) return {};
+    }
     const Vector origin = node.localFromParent * from;
     const Vector direction = node.localFromParent * to - origin;
-    if (missesBox(node.low, node.high, origin, direction)) return {};
+    if (csgreference::missesBox(node.low, node.high, origin, direction)) return {};
     Spans spans;
-    if (cull == nullptr) {
-      spans = polyhedronSpans(node.triangles, origin, direction);
+    if (node.smooth) {
+      smoothSpans(*node.shape, origin, direction, spans);
+    } else if (cull == nullptr) {
+      spans = csgreference::polyhedronSpans(node.triangles, origin, direction);
     } else {
       const std::vector<PixelBox>& boxes = (*cull->boxes)[static_cast<std::size_t>(index)];
       std::vector<Crossing> crossings;
@@ -432,9 +553,9 @@ Spans Reference::nodeSpans(int index, const Vector& from, const Vector& to,
         const PixelBox& b = boxes[k];
         if (cull->x < b.x0 || cull->x > b.x1 || cull->y < b.y0 || cull->y > b.y1) continue;
         Crossing c{};
-        if (meet(node.triangles[k], origin, direction, c)) crossings.push_back(c);
+        if (csgreference::meet(node.triangles[k], origin, direction, c)) crossings.push_back(c);
       }
-      spans = windingSpans(crossings);
+      spans = csgreference::windingSpans(crossings);
     }
     for (Span& s : spans) {
       s.entered = {node.shape, true};
@@ -442,56 +563,106 @@ Spans Reference::nodeSpans(int index, const Vector& from, const Vector& to,
     }
     return spans;
   }
-  const Spans left = nodeSpans(node.left, from, to, cull);
-  const Spans right = nodeSpans(node.right, from, to, cull);
+  Spans left = nodeSpans(node.left, from, to, cull);
+  // Nothing intersected with or subtracted from nothing leaves nothing.
+  if (left.empty() && node.operation != csgUnion) return {};
+  Spans right = nodeSpans(node.right, from, to, cull);
+  // The common cases without a new list: most rays miss most drills of a drilled block.
+  if (right.empty()) {
+    if (node.operation == csgIntersection) return {};
+    return left;
+  }
+  if (left.empty()) return right;
   switch (node.operation) {
     case csgIntersection:
-      return intersect(left, right);
+      return csgreference::intersect(left, right);
     case csgDifference:
-      return subtract(left, right);
+      return csgreference::subtract(left, right);
     default:
-      return unite(left, right);
+      return csgreference::unite(left, right);
   }
 }
 
-Image Reference::render(const View& view) const {
-  Image image;
+CsgReferenceImage CsgReference::render(const CsgView& view, unsigned threads) const {
+  CsgReferenceImage image;
   image.width = view.width;
   image.height = view.height;
   const std::size_t size = static_cast<std::size_t>(view.width) * view.height;
   image.depth.assign(size, 1.0);
   image.covered.assign(size, false);
-  image.surface.assign(size, Surface{});
-  if (!valid()) return image;
+  image.surface.assign(size, csgreference::Surface{});
+  if (!valid() || size == 0) return image;
   const Matrix windowFromModel = view.windowFromModel();
   std::vector<std::vector<PixelBox>> boxes(nodes_.size());
+  std::vector<PixelBox> extents(nodes_.size(), PixelBox{HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL});
   for (std::size_t i = 0; i < nodes_.size(); ++i) {
-    const Matrix windowFromLocal = nodes_[i].parentFromLocal * windowFromModel;
-    for (const Triangle& t : nodes_[i].triangles) {
-      const Vector a = windowFromLocal * t.a;
-      const Vector b = windowFromLocal * t.b;
-      const Vector c = windowFromLocal * t.c;
+    const Node& node = nodes_[i];
+    if (node.operation >= 0) continue;
+    const Matrix windowFromLocal = node.parentFromLocal * windowFromModel;
+    // A smooth primitive has one rectangle, its box's; a faceted one one per face.
+    std::vector<std::vector<Vector>> outlines;
+    if (node.smooth) {
+      std::vector<Vector> corners;
+      for (int k = 0; k < 8; ++k)
+        corners.emplace_back(k & 1 ? node.high.x : node.low.x, k & 2 ? node.high.y : node.low.y,
+                             k & 4 ? node.high.z : node.low.z);
+      outlines.push_back(corners);
+    } else {
+      for (const csgreference::Triangle& t : node.triangles) outlines.push_back({t.a, t.b, t.c});
+    }
+    for (const std::vector<Vector>& outline : outlines) {
       // A margin far beyond the rounding of either computation keeps the culling exact.
       constexpr double margin = 1e-6;
-      boxes[i].push_back({std::min({a.x, b.x, c.x}) - margin, std::max({a.x, b.x, c.x}) + margin,
-                          std::min({a.y, b.y, c.y}) - margin, std::max({a.y, b.y, c.y}) + margin});
+      PixelBox b{HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
+      for (const Vector& p : outline) {
+        const Vector w = windowFromLocal * p;
+        b.x0 = std::min(b.x0, w.x - margin);
+        b.x1 = std::max(b.x1, w.x + margin);
+        b.y0 = std::min(b.y0, w.y - margin);
+        b.y1 = std::max(b.y1, w.y + margin);
+      }
+      boxes[i].push_back(b);
+      PixelBox& e = extents[i];
+      e = {std::min(e.x0, b.x0), std::max(e.x1, b.x1), std::min(e.y0, b.y0), std::max(e.y1, b.y1)};
     }
   }
-  const Matrix modelFromWindow = windowFromModel.inverse();
-  for (int y = 0; y < view.height; ++y) {
-    for (int x = 0; x < view.width; ++x) {
-      Vector from, to;
-      centreRay(modelFromWindow, x, y, from, to);
-      const PixelCull cull{&boxes, x + 0.5, y + 0.5};
-      const Spans s = nodeSpans(root_, from, to, &cull);
-      if (s.empty() || s.front().enter >= 1.0) continue;
-      const std::size_t p = static_cast<std::size_t>(y) * view.width + x;
-      image.depth[p] = s.front().enter;
-      image.covered[p] = true;
-      image.surface[p] = s.front().entered;
-    }
-  }
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  threads = std::min<unsigned>(threads, static_cast<unsigned>(view.height));
+  // Interleaved rows keep the threads' shares even where the model covers part of the view.
+  std::vector<std::thread> workers;
+  for (unsigned k = 1; k < threads; ++k)
+    workers.emplace_back([&, k] {
+      renderRows(view, windowFromModel, boxes, extents, static_cast<int>(k),
+                 static_cast<int>(threads), image);
+    });
+  renderRows(view, windowFromModel, boxes, extents, 0, static_cast<int>(threads), image);
+  for (std::thread& worker : workers) worker.join();
+  for (std::size_t p = 0; p < size; ++p) image.covered[p] = image.surface[p].shape != nullptr;
   return image;
 }
 
-}  // namespace csgreference
+void CsgReference::renderRows(const CsgView& view, const Matrix& windowFromModel,
+                              const std::vector<std::vector<PixelBox>>& boxes,
+                              const std::vector<PixelBox>& extents, int first, int step,
+                              CsgReferenceImage& image) const {
+  const Matrix modelFromWindow = windowFromModel.inverse();
+  // Under an affine projection (orthographic) window depth runs linearly along the ray, so
+  // the parameter is the depth; under a perspective one it is the depth of the point met.
+  const bool affine = view.projection[3] == 0.0 && view.projection[7] == 0.0 &&
+                      view.projection[11] == 0.0 && view.projection[15] == 1.0;
+  // Each thread writes the depth and surface of its own rows only; coverage, packed in bits
+  // that neighbouring rows share, is set after the threads are joined.
+  for (int y = first; y < view.height; y += step) {
+    for (int x = 0; x < view.width; ++x) {
+      Vector from, to;
+      centreRay(modelFromWindow, x, y, from, to);
+      const PixelCull cull{&boxes, &extents, x + 0.5, y + 0.5};
+      const Spans s = nodeSpans(root_, from, to, &cull);
+      if (s.empty() || s.front().enter >= 1.0) continue;
+      const std::size_t p = static_cast<std::size_t>(y) * view.width + x;
+      const double t = s.front().enter;
+      image.depth[p] = affine ? t : (windowFromModel * (from + (to - from) * t)).z;
+      image.surface[p] = s.front().entered;
+    }
+  }
+}

@@ -1,7 +1,14 @@
 // An exact CPU reference for CSG images: the nearest surface of a CSG tree per pixel, found by
-// casting one orthographic ray per pixel through the polyhedra the shapes draw.
-#ifndef TARNEL_TESTS_CSG_RENDER_CSGREFERENCE_H
-#define TARNEL_TESTS_CSG_RENDER_CSGREFERENCE_H
+// casting one ray per pixel through the polyhedra the shapes draw (or, as an option, through
+// the smooth quadrics they stand for). Needs no GL context.
+//
+// Cost: rendering a view casts one ray per pixel; each ray meets only the primitives and
+// faces whose window rectangles hold the pixel centre, and an intersection or difference
+// with nothing on its left ends there, so the work grows with the pixels times the faces
+// stacked over a pixel, not with the whole model. Rows are split over the machine's cores.
+// Drilling 200 at 512 x 512 takes 0.8 to 1.3 s on two shared cores (scripts/bench).
+#ifndef TARNEL_CSG_VERIFY_CSGREFERENCE_H
+#define TARNEL_CSG_VERIFY_CSGREFERENCE_H
 
 #include <string>
 #include <vector>
@@ -63,31 +70,37 @@ bool shapeTriangles(const VekShape& shape, std::vector<Triangle>& triangles);
 Spans polyhedronSpans(const std::vector<Triangle>& triangles, const Vector& origin,
                       const Vector& direction);
 
-// An orthographic view as a GL test sets it up: a viewport of width x height pixels at the
-// window's origin, glOrtho of the volume, and the model-view matrix. Window depth runs from 0
-// at zNear to 1 at zFar, as with the default depth range.
-struct View {
+}  // namespace csgreference
+
+// A view as GL draws it: a viewport of width x height pixels at the window's origin, the
+// projection and the model-view matrix (as glGetDoublev reads them). Window depth runs from 0
+// at the near plane to 1 at the far one, as with the default depth range.
+struct CsgView {
   int width = 0;
   int height = 0;
-  VekOrtho ortho;
+  Matrix projection;
   Matrix modelView;
+
+  // The projection glOrtho makes of the volume.
+  static Matrix orthographic(const VekOrtho& volume);
 
   // Model coordinates to window coordinates (x and y in pixels, z the window depth).
   Matrix windowFromModel() const;
   // The ray GL samples for pixel (x, y), through the pixel's centre, in model coordinates:
-  // from is at window depth 0, to at 1, so the parameters of spans are window depths.
+  // from is at window depth 0, to at 1. With an orthographic projection the parameters of
+  // spans are window depths.
   void pixelRay(int x, int y, Vector& from, Vector& to) const;
 };
 
 // Depths of the nearest surface per pixel, rows bottom-up as glReadPixels returns them.
-struct Image {
+struct CsgReferenceImage {
   int width = 0;
   int height = 0;
   // Window depth; 1 (the cleared depth) where nothing covers the pixel.
   std::vector<double> depth;
   std::vector<bool> covered;
   // The primitive face seen at each pixel; a null shape where nothing covers it.
-  std::vector<Surface> surface;
+  std::vector<csgreference::Surface> surface;
 
   // Pixels next to a silhouette or a depth jump: every pixel whose coverage differs from an
   // 8-neighbour's, or whose depth differs from a covered 8-neighbour's by more than jump.
@@ -101,9 +114,15 @@ struct Image {
 // A CSG tree (CsgNode inner nodes over primitives, or a single primitive) prepared for ray
 // casting. The tree is read when the reference is made; the nodes' own transformations are
 // ignored, as drawing ignores them.
-class Reference {
+class CsgReference {
  public:
-  explicit Reference(const ReferenceCountPtr<VekShape>& root);
+  // Faceted: the polyhedra the shapes draw, which the renderers' pictures must match.
+  // Smooth: spheres, cylinders and cones as the exact quadrics they stand for, so that
+  // tessellation error shows apart from an algorithm's error.
+  enum class Surfaces { faceted, smooth };
+
+  explicit CsgReference(const ReferenceCountPtr<VekShape>& root,
+                        Surfaces surfaces = Surfaces::faceted);
 
   // False when the tree holds a shape without known triangles or a node without an operand;
   // error() then names it.
@@ -112,10 +131,11 @@ class Reference {
 
   // Where the ray from `from` (parameter 0) to `to` (parameter 1), in the coordinates the
   // primitives' transformations map into, runs inside the tree's solid.
-  Spans spans(const Vector& from, const Vector& to) const;
+  csgreference::Spans spans(const Vector& from, const Vector& to) const;
 
-  // The ray of each pixel centre, from window depth 0 to 1, so span parameters are depths.
-  Image render(const View& view) const;
+  // The ray of each pixel centre, from window depth 0 to 1; the depth of a pixel is the
+  // window depth of the nearest point of the solid on it. threads 0 uses every core.
+  CsgReferenceImage render(const CsgView& view, unsigned threads = 0) const;
 
  private:
   struct Node {
@@ -126,11 +146,13 @@ class Reference {
     // Leaves only: the primitive, its faces, its transformation and its inverse, and the box
     // around its faces.
     const VekShape* shape = nullptr;
-    std::vector<Triangle> triangles;
+    std::vector<csgreference::Triangle> triangles;
     Matrix parentFromLocal;
     Matrix localFromParent;
     Vector low;
     Vector high;
+    // Cast against the smooth quadric rather than the faces.
+    bool smooth = false;
   };
   // A face's extent in window pixels: the ray of a pixel centre outside it misses the face.
   struct PixelBox {
@@ -139,23 +161,31 @@ class Reference {
     double y0;
     double y1;
   };
-  // While rendering: every leaf's face extents, by node index, and the pixel centre the ray
-  // runs through, so that each ray is tested only against the faces around it.
+  // While rendering: every leaf's face extents and its whole extent, by node index, and the
+  // pixel centre the ray runs through, so that each ray is tested only against the leaves
+  // and faces around it.
   struct PixelCull {
     const std::vector<std::vector<PixelBox>>* boxes;
+    const std::vector<PixelBox>* extents;
     double x;
     double y;
   };
 
   int add(const ReferenceCountPtr<VekShape>& shape);
   // cull may be null: then every face of every leaf is tested.
-  Spans nodeSpans(int index, const Vector& from, const Vector& to, const PixelCull* cull) const;
+  csgreference::Spans nodeSpans(int index, const Vector& from, const Vector& to,
+                                const PixelCull* cull) const;
+
+  // Renders rows first, first + step, ... of the image.
+  void renderRows(const CsgView& view, const Matrix& windowFromModel,
+                  const std::vector<std::vector<PixelBox>>& boxes,
+                  const std::vector<PixelBox>& extents, int first, int step,
+                  CsgReferenceImage& image) const;
 
   std::vector<Node> nodes_;
   int root_ = -1;
+  bool smooth_ = false;
   std::string error_;
 };
-
-}  // namespace csgreference
 
 #endif

@@ -2,13 +2,14 @@
 // of every kind of primitive drawn with GL_LESS must give the reference's depth image. This
 // proves the projection, the tessellations and the tolerance the algorithm tests rely on.
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "csg/model/CsgModel.h"
+#include "csg/verify/CsgReference.h"
 #include "tests/csg/render/CsgDepthExpect.h"
-#include "tests/csg/render/CsgReference.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
 
@@ -38,22 +39,32 @@ constexpr double kTolerance = 1e-6;
 // in this view except on faces seen almost edge-on; larger steps are depth jumps.
 constexpr double kJump = 0.02;
 
+// The standard orthographic view, and a perspective one from 5 units away (the viewer
+// draws orthographically; a projection read from GL may be either).
 TEST(CsgReferenceGLTest, PlainUnionMatchesTheReference) {
   CsgModel model;
   std::istringstream text(kUnionModel);
   std::ostringstream out, err;
   ASSERT_TRUE(model.read(text, out, err)) << err.str();
-  const csgreference::Reference reference(model.trees.front());
+  const CsgReference reference(model.trees.front());
   ASSERT_TRUE(reference.valid()) << reference.error();
-  const csgreference::View view = csgdepth::standardView();
-
-  pixelexpect::resetState();
-  glEnable(GL_DEPTH_TEST);
-  csgdepth::applyView(view);
-  for (const auto& primitive : model.primitives) primitive->draw();
-  const std::vector<float> depth = gltest::readDepth(0, 0, view.width, view.height);
-
-  EXPECT_TRUE(csgdepth::depthMatches(depth, reference.render(view), kTolerance, kJump, 2500));
+  for (const bool perspective : {false, true}) {
+    SCOPED_TRACE(perspective ? "perspective" : "orthographic");
+    CsgView view = csgdepth::standardView();
+    if (perspective) {
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      gluPerspective(50.0, 1.0, 2.0, 8.0);
+      view.projection = Matrix(GL_PROJECTION_MATRIX);
+      glMatrixMode(GL_MODELVIEW);
+    }
+    pixelexpect::resetState();
+    glEnable(GL_DEPTH_TEST);
+    csgdepth::applyView(view);
+    for (const auto& primitive : model.primitives) primitive->draw();
+    const std::vector<float> depth = gltest::readDepth(0, 0, view.width, view.height);
+    EXPECT_TRUE(csgdepth::depthMatches(depth, reference.render(view), kTolerance, kJump, 2500));
+  }
 }
 
 }  // namespace

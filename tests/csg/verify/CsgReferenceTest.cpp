@@ -10,7 +10,7 @@
 
 #include "csg/model/CsgModel.h"
 #include "csg/model/CsgNode.h"
-#include "tests/csg/render/CsgReference.h"
+#include "csg/verify/CsgReference.h"
 
 namespace {
 
@@ -63,9 +63,9 @@ class Model {
     ok_ = model_.read(in, out, err);
     EXPECT_TRUE(ok_) << err.str();
   }
-  csgreference::Reference reference() const {
-    return csgreference::Reference(model_.trees.empty() ? model_.primitives.front()
-                                                        : model_.trees.front());
+  CsgReference reference(CsgReference::Surfaces surfaces = CsgReference::Surfaces::faceted) const {
+    return CsgReference(model_.trees.empty() ? model_.primitives.front() : model_.trees.front(),
+                        surfaces);
   }
   // The spans of the ray along -z through (x, y), from z = 5 (parameter 0) to z = -5.
   Spans downZ(double x, double y) const {
@@ -78,8 +78,9 @@ class Model {
     return nullptr;
   }
   // The ray along +x through (y, z), from x = -5 to x = 5.
-  Spans alongX(double y, double z) const {
-    return reference().spans(Vector(-5, y, z), Vector(5, y, z));
+  Spans alongX(double y, double z,
+               CsgReference::Surfaces surfaces = CsgReference::Surfaces::faceted) const {
+    return reference(surfaces).spans(Vector(-5, y, z), Vector(5, y, z));
   }
 
  private:
@@ -216,26 +217,26 @@ TEST(CsgReferenceTest, SpansKnowTheFacesTheyEndOn) {
 
 TEST(CsgReferenceTest, UnknownShapesAndMissingOperandsMakeNoReference) {
   const Model torus("R = torus 0.2 1 red\n");
-  const csgreference::Reference reference = torus.reference();
+  const CsgReference reference = torus.reference();
   EXPECT_FALSE(reference.valid());
   EXPECT_NE(reference.error().find("\"R\""), std::string::npos) << reference.error();
   EXPECT_TRUE(reference.spans(Vector(1, 0, 5), Vector(1, 0, -5)).empty());
 
   ReferenceCountPtr<VekShape> node(new CsgNode());
-  EXPECT_FALSE(csgreference::Reference(node).valid());
+  EXPECT_FALSE(CsgReference(node).valid());
 }
 
 // A 6 x 6 view of [-3, 3]^2 looking down -z from z = 5, depth range 1 to 9: the front face of
 // a box of half-size 0.7 is 4.3 units away, window depth 3.3 / 8, and covers the pixel centres
 // at -0.5 and 0.5, the middle 2 x 2 pixels.
 TEST(CsgReferenceTest, RendersWindowDepthAndItsSilhouetteBand) {
-  csgreference::View view;
+  CsgView view;
   view.width = 6;
   view.height = 6;
-  view.ortho = VekOrtho{-3, 3, -3, 3, 1, 9};
+  view.projection = CsgView::orthographic(VekOrtho{-3, 3, -3, 3, 1, 9});
   view.modelView = matrixTranslate(Vector(0, 0, -5));
   const Model box("B = box red scale 0.7 0.7 0.7\n");
-  const csgreference::Image image = box.reference().render(view);
+  const CsgReferenceImage image = box.reference().render(view);
   ASSERT_EQ(image.depth.size(), 36u);
   const std::vector<bool> band = image.silhouetteBand(0.01);
   for (int y = 0; y < 6; ++y) {
@@ -263,14 +264,14 @@ TEST(CsgReferenceTest, RenderedDepthsAreThoseOfThePixelRays) {
       "C = cylinder blue scale 0.5 0.5 1.6 rotate 1 0 0 70 translate -0.4 -0.4 -0.3\n"
       "K = cone yellow scale 0.7 0.7 1.1 rotate 0 1 0 -50 translate 0.7 -0.6 0\n"
       "Tree = (((S-B)+(C.K))-(B.S))\n");
-  csgreference::View view;
+  CsgView view;
   view.width = 40;
   view.height = 30;
-  view.ortho = VekOrtho{-1.6, 1.6, -1.2, 1.2, 1, 9};
+  view.projection = CsgView::orthographic(VekOrtho{-1.6, 1.6, -1.2, 1.2, 1, 9});
   view.modelView =
       matrixRotate(VectorX, 31) * matrixRotate(VectorY, 17) * matrixTranslate(Vector(0, 0, -5));
-  const csgreference::Reference reference = model.reference();
-  const csgreference::Image image = reference.render(view);
+  const CsgReference reference = model.reference();
+  const CsgReferenceImage image = reference.render(view);
   int covered = 0;
   for (int y = 0; y < view.height; ++y) {
     for (int x = 0; x < view.width; ++x) {
@@ -287,6 +288,40 @@ TEST(CsgReferenceTest, RenderedDepthsAreThoseOfThePixelRays) {
     }
   }
   EXPECT_GT(covered, 200);
+}
+
+}  // namespace
+
+namespace {
+
+// With smooth surfaces the quadrics are met where the exact solids are; the faceted ones,
+// inscribed, are met further in. The ray along +x through (y, z) meets x = +-half.
+TEST(CsgReferenceTest, SmoothSurfacesAreTheExactQuadrics) {
+  const struct {
+    const char* model;
+    double y, z, half;
+  } cases[] = {
+      {"S = sphere red\n", 0.3, 0.5, std::sqrt(1 - 0.09 - 0.25)},
+      {"C = cylinder red\n", 0.3, 0.5, std::sqrt(1 - 0.09)},
+      // The cone's radius falls from 1 at z = 0 to 0 at z = 1.
+      {"K = cone red\n", 0.1, 0.4, std::sqrt(0.36 - 0.01)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    const Model model(c.model);
+    const Spans smooth = model.alongX(c.y, c.z, CsgReference::Surfaces::smooth);
+    ASSERT_EQ(smooth.size(), 1u);
+    EXPECT_NEAR(smooth[0].enter, (5 - c.half) / 10, kExact);
+    EXPECT_NEAR(smooth[0].leave, (5 + c.half) / 10, kExact);
+    const Spans faceted = model.alongX(c.y, c.z);
+    ASSERT_EQ(faceted.size(), 1u);
+    EXPECT_GT(faceted[0].enter, smooth[0].enter + 1e-4);
+    EXPECT_LT(faceted[0].leave, smooth[0].leave - 1e-4);
+  }
+  // Outside the solid, above the cone's apex and past the cylinder's caps: nothing.
+  EXPECT_TRUE(Model("K = cone red\n").alongX(0, 1.2, CsgReference::Surfaces::smooth).empty());
+  EXPECT_TRUE(Model("C = cylinder red\n").alongX(0, -0.1, CsgReference::Surfaces::smooth).empty());
+  EXPECT_TRUE(Model("S = sphere red\n").alongX(0.8, 0.7, CsgReference::Surfaces::smooth).empty());
 }
 
 }  // namespace

@@ -1,0 +1,171 @@
+// The viewer's verification: frames drawn and read back, compared with the exact reference,
+// for "tarnel -verify" and the Verify command.
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "apps/viewer/CsgViewer.h"
+#include "csg/render/CsgZBufferStore.h"
+
+namespace {
+
+// The viewport's corner and size, as GL has it.
+void readViewport(int box[4]) {
+  glGetIntegerv(GL_VIEWPORT, box);
+}
+
+// A test-only fault, so that the program test can see a wrong picture fail: with the
+// environment variable TARNEL_VERIFY_FAULT set, frames are verified with the subtraction
+// sequences cut to no subtraction. SCS draws from those sequences and then leaves its
+// subtracted primitives standing; the other algorithms do not use them. Only the verify
+// path reads the variable.
+bool faulty() {
+  return std::getenv("TARNEL_VERIFY_FAULT") != nullptr;
+}
+
+}  // namespace
+
+void CsgViewer::verifyAndExit() {
+  verifyRun_ = true;
+  postRedisplay();
+}
+
+void CsgViewer::verifyAll() {
+  verifyRun_ = false;
+  int status = 0;
+  const bool one = shape_.mode >= csgModeGoldfeather && shape_.mode <= csgModeScs;
+  for (int mode = csgModeGoldfeather; mode <= csgModeScs; ++mode) {
+    if (one && mode != shape_.mode) continue;
+    CsgVerifyResult result;
+    const std::string error = verifyFrame(mode, result);
+    std::cout << (error.empty() ? result.line(csgModeNames[mode])
+                                : std::string(csgModeNames[mode]) + ": " + error)
+              << std::endl;
+    if (!error.empty() || !result.passes()) status = 2;
+  }
+  // Closing the last window ends the process with status 1; the verdict needs its own.
+  std::cout.flush();
+  std::exit(status);
+}
+
+void CsgViewer::readView(CsgDrawnPicture& picture, CsgView& view) const {
+  int box[4];
+  readViewport(box);
+  // A copying depth store draws into the left half of the viewport.
+  picture.width = storeCopies(shape_.options) ? box[2] / 2 : box[2];
+  picture.height = box[3];
+  view.width = picture.width;
+  view.height = picture.height;
+  view.projection = Matrix(GL_PROJECTION_MATRIX);
+  // The shape draws its model under its own and the model's transformations.
+  view.modelView = shape_.transform * shape_.transformation() * Matrix(GL_MODELVIEW_MATRIX);
+}
+
+void CsgViewer::readPicture(CsgDrawnPicture& picture) const {
+  int box[4];
+  readViewport(box);
+  const std::size_t size = static_cast<std::size_t>(picture.width) * picture.height;
+  picture.depth.resize(size);
+  picture.rgb.resize(3 * size);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(box[0], box[1], picture.width, picture.height, GL_DEPTH_COMPONENT, GL_FLOAT,
+               picture.depth.data());
+  glReadPixels(box[0], box[1], picture.width, picture.height, GL_RGB, GL_UNSIGNED_BYTE,
+               picture.rgb.data());
+  glPopClientAttrib();
+}
+
+std::string CsgViewer::verifyFrame(int mode, CsgVerifyResult& result) {
+  const int shownMode = shape_.mode;
+  const bool solid = shape_.solid();
+  const CsgOptions options = shape_.options;
+  shape_.mode = mode;
+  shape_.setSolid(true);
+  if (faulty()) shape_.options.limitSubtractions = 0;
+  // Twice, over a black and a white backdrop without the sky: see CsgDrawnPicture.
+  const VekColor background = background_;
+  const bool sky = sky_.visible();
+  sky_.setVisible(false);
+  CsgDrawnPicture picture;
+  CsgView view;
+  background_ = VekColor(0.0, 0.0, 0.0, 1.0);
+  drawScene(&picture, &view);
+  CsgDrawnPicture again;
+  CsgView same;
+  background_ = VekColor(1.0, 1.0, 1.0, 1.0);
+  drawScene(&again, &same);
+  picture.rgbAgain = again.rgb;
+  background_ = background;
+  sky_.setVisible(sky);
+  shape_.mode = shownMode;
+  shape_.setSolid(solid);
+  shape_.options = options;
+  if (!shape_.current()) return "cannot verify: nothing is selected";
+  const CsgReference reference(shape_.current());
+  if (!reference.valid()) return "cannot verify: " + reference.error();
+  result = csgVerify(picture, reference.render(view));
+  return "";
+}
+
+void CsgViewer::verify() {
+  const bool csg = shape_.mode >= csgModeGoldfeather && shape_.mode <= csgModeScs;
+  const int mode = csg ? shape_.mode : csgModeScs;
+  CsgVerifyResult result;
+  const std::string error = verifyFrame(mode, result);
+  const std::string line = error.empty() ? result.line(csgModeNames[mode])
+                                         : std::string(csgModeNames[mode]) + ": " + error;
+  std::cout << line << std::endl;
+  pages_[pageVerify]->setText(line);
+  info_ = pageVerify;
+  // RGBA: the verdict colours opaque, every other pixel transparent.
+  std::vector<unsigned char> shown(3 * result.verdicts.size(), 0);
+  const std::vector<unsigned char> marked = csgVerifyOverlay(result, shown);
+  overlay_.assign(4 * result.verdicts.size(), 0);
+  for (std::size_t p = 0; p < result.verdicts.size(); ++p) {
+    for (int k = 0; k < 3; ++k) overlay_[4 * p + k] = marked[3 * p + k];
+    const CsgPixelVerdict v = result.verdicts[p];
+    const bool drawn = v == CsgPixelVerdict::missing || v == CsgPixelVerdict::extra ||
+                       v == CsgPixelVerdict::wrongDepth || v == CsgPixelVerdict::unshaded;
+    overlay_[4 * p + 3] = drawn ? 255 : 0;
+  }
+  overlayWidth_ = result.width;
+  overlayHeight_ = result.height;
+  overlayView_ = frameView_;
+  overlayTree_ = shape_.current().get();
+  overlayMode_ = shape_.mode;
+}
+
+void CsgViewer::drawVerifyOverlay() {
+  if (overlay_.empty()) return;
+  if (overlayView_ != frameView_ || overlayTree_ != shape_.current().get() ||
+      overlayMode_ != shape_.mode) {
+    overlay_.clear();
+    return;
+  }
+  int box[4];
+  readViewport(box);
+  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TRANSFORM_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_ALPHA_TEST);
+  glAlphaFunc(GL_GREATER, 0.5f);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, box[2], 0, box[3], -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glRasterPos2i(0, 0);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glDrawPixels(overlayWidth_, overlayHeight_, GL_RGBA, GL_UNSIGNED_BYTE, overlay_.data());
+  glPopClientAttrib();
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glPopAttrib();
+}
