@@ -19,6 +19,7 @@
 #include "toolkit/shapes/GlutCube.h"
 #include "toolkit/shapes/GlutCylinder.h"
 #include "toolkit/shapes/GlutSphere.h"
+#include "toolkit/shapes/GlutTorus.h"
 #include "toolkit/shapes/Mesh.h"
 
 namespace csgreference {
@@ -104,6 +105,32 @@ void coneTriangles(const GlutCone& cone, std::vector<Triangle>& triangles) {
   addFan(triangles, Vector(0.0, 0.0, h), base);
   addFan(triangles, VectorZero, base);
   faceOutwards(triangles, Vector(0.0, 0.0, h / 4.0));
+}
+
+// GLUT's torus: rings steps around the z axis, sides steps around the tube, both from
+// angle 0, joined in quads. Each quad faces away from the tube's centre line beside it, as
+// a torus has no single inside point.
+void torusTriangles(const GlutTorus& torus, std::vector<Triangle>& triangles) {
+  const double tube = torus.innerRadius();
+  const double centre = torus.outerRadius();
+  const int rings = torus.rings();
+  const int sides = torus.sides();
+  const auto point = [&](int ring, int side) {
+    const double around = 2.0 * kPi * ring / rings;
+    const double across = 2.0 * kPi * side / sides;
+    const double reach = centre + tube * std::cos(across);
+    return Vector(reach * std::cos(around), reach * std::sin(around), tube * std::sin(across));
+  };
+  for (int i = 0; i < rings; ++i) {
+    const double middle = 2.0 * kPi * (i + 0.5) / rings;
+    const Vector core(centre * std::cos(middle), centre * std::sin(middle), 0.0);
+    for (int j = 0; j < sides; ++j) {
+      std::vector<Triangle> quad;
+      addQuad(quad, point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1));
+      faceOutwards(quad, core);
+      triangles.insert(triangles.end(), quad.begin(), quad.end());
+    }
+  }
 }
 
 void cubeTriangles(const GlutCube& cube, std::vector<Triangle>& triangles) {
@@ -294,6 +321,8 @@ bool shapeTriangles(const VekShape& shape, std::vector<Triangle>& triangles) {
     coneTriangles(*cone, triangles);
   } else if (const auto* cube = dynamic_cast<const GlutCube*>(&shape)) {
     cubeTriangles(*cube, triangles);
+  } else if (const auto* torus = dynamic_cast<const GlutTorus*>(&shape)) {
+    torusTriangles(*torus, triangles);
   } else if (const auto* mesh = dynamic_cast<const Mesh*>(&shape)) {
     meshTriangles(*mesh, triangles);
   } else {

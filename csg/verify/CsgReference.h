@@ -54,12 +54,14 @@ struct Triangle {
 };
 
 // The triangles of the polyhedron the shape draws, in its local coordinates; false for a
-// shape the reference does not know (the torus). The faceted solids are the very polyhedra
-// GLUT and GLU tessellate, not the smooth surfaces:
+// shape the reference does not know (an open cone, which has no inside). The faceted solids are the
+// very polyhedra GLUT and GLU tessellate, not the smooth surfaces:
 // - sphere: poles on the z axis, stacks - 1 rings at polar angles pi * i / stacks, each of
 //   slices vertices at azimuths 2 pi * j / slices starting on +x (freeglut);
 // - cylinder and cone: slices vertices at (sin a, cos a) * radius, a = 2 pi * j / slices
 //   (GLU); their stacks, rings and loops are coplanar subdivisions and change no face plane;
+// - torus: rings steps around the z axis and sides steps around the tube, both from angle 0,
+//   joined in quads (freeglut);
 // - cube: the cube of edge size; mesh: its triangles, and each quad as (A, B, C), (A, C, D).
 bool shapeTriangles(const VekShape& shape, std::vector<Triangle>& triangles);
 

@@ -311,8 +311,8 @@ double agreement(const std::string& line) {
 
 // -verify on an example: one line per algorithm, all agreeing, status 0; with the test-only
 // fault that leaves SCS's subtracted primitives standing, status 2 and the SCS line below the
-// mark while the other algorithms stay right; one algorithm through the mode setting; and a
-// tree the exact result cannot be made for.
+// mark while the other algorithms stay right; one algorithm through the mode setting; and
+// every example.
 TEST_F(TarnelMessagesGLTest, VerifyChecksEachAlgorithm) {
   const std::string model = std::string(EXAMPLES) + "/drilled-block.csg";
   const char* const names[] = {"Goldfeather", "Layered Goldfeather", "Improved Layered Goldfeather",
@@ -343,12 +343,17 @@ TEST_F(TarnelMessagesGLTest, VerifyChecksEachAlgorithm) {
   EXPECT_EQ(verifyLines(r.out).size(), 1u) << r.out;
   EXPECT_EQ(r.out.rfind("Layered Goldfeather: ", 0), 0u) << r.out;
 
-  // The products example holds a torus.
-  newFolder("torus");
-  r = run({"-verify", std::string(EXAMPLES) + "/products.csg"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.out.find("Goldfeather: cannot verify: no triangles for \"Ring\""), std::string::npos)
-      << r.out;
+  // Every example, the torus of the products example among them, verifies with every
+  // algorithm.
+  for (const fs::directory_entry& entry : fs::directory_iterator(EXAMPLES)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    newFolder("every");
+    r = run({"-verify", entry.path().string()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    std::size_t agreeing = 0;
+    for (const std::string& line : verifyLines(r.out)) agreeing += agreement(line) >= 99.5;
+    EXPECT_EQ(agreeing, 4u) << r.out;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "csg/model/CsgModel.h"
 #include "csg/model/CsgNode.h"
 #include "csg/verify/CsgReference.h"
+#include "toolkit/shapes/GlutCone.h"
 
 namespace {
 
@@ -216,8 +217,10 @@ TEST(CsgReferenceTest, SpansKnowTheFacesTheyEndOn) {
 }
 
 TEST(CsgReferenceTest, UnknownShapesAndMissingOperandsMakeNoReference) {
-  const Model torus("R = torus 0.2 1 red\n");
-  const CsgReference reference = torus.reference();
+  // A cone without its base disk is no closed solid, so it has no inside to cast rays into.
+  ReferenceCountPtr<VekShape> open(new GlutCone(true, 1.0, 1.0, 8, 1, false));
+  open->setName("R");
+  const CsgReference reference(open);
   EXPECT_FALSE(reference.valid());
   EXPECT_NE(reference.error().find("\"R\""), std::string::npos) << reference.error();
   EXPECT_TRUE(reference.spans(Vector(1, 0, 5), Vector(1, 0, -5)).empty());
