@@ -14,33 +14,11 @@
 #include <vector>
 
 #include "apps/viewer/CommandLine.h"
+#include "tests/support/ProgramFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProgramRun {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
-
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeAll(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string quoted(const std::string& argument) {
-  std::string text = "'";
-  for (char c : argument) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return text + "'";
-}
 
 // The value of one setting in a settings file.
 std::string setting(const std::string& text, const std::string& path) {

@@ -18,37 +18,15 @@
 #include "apps/viewer/CommandLine.h"
 #include "apps/viewer/CsgModelLibrary.h"
 #include "csg/model/CsgModel.h"
+#include "tests/support/ProgramFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
-
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeAll(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 // Starts the shell commands that run Graphviz and POV-Ray: they run without the sanitizer
 // runtime that the sanitizer build preloads for its own programs.
 const std::string kForeign = "unset LD_PRELOAD; ";
-
-std::string quoted(const std::string& argument) {
-  std::string text = "'";
-  for (char c : argument) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return text + "'";
-}
 
 // A fresh working folder with a settings store of its own ("config"); removed at the end
 // unless a check failed, so the files can be looked at.

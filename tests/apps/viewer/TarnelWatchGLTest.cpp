@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/apps/viewer/XWindowKeys.h"
+#include "tests/support/ProgramFiles.h"
 
 namespace {
 
@@ -26,23 +27,6 @@ using Clock = std::chrono::steady_clock;
 
 // Generous: a look at the file every half second, and llvmpipe under a loaded machine.
 constexpr std::chrono::seconds kDeadline{30};
-
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeAll(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string quoted(const std::string& argument) {
-  std::string text = "'";
-  for (char c : argument) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return text + "'";
-}
 
 // One pixel of a capture, and the colour family it belongs to.
 struct Pixel {
