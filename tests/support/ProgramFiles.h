@@ -2,6 +2,9 @@
 #ifndef TARNEL_TESTS_SUPPORT_PROGRAMFILES_H
 #define TARNEL_TESTS_SUPPORT_PROGRAMFILES_H
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,6 +34,18 @@ inline std::string quoted(const std::string& argument) {
   std::string text = "'";
   for (char c : argument) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return text + "'";
+}
+
+// Runs a shell command that sends its standard output and error to the two files, and
+// gathers what it printed and how it ended.
+inline ProgramRun runCommand(const std::string& command, const std::filesystem::path& out,
+                             const std::filesystem::path& err) {
+  const int raw = std::system(command.c_str());
+  ProgramRun result;
+  result.out = readAll(out);
+  result.err = readAll(err);
+  if (raw != -1 && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
+  return result;
 }
 
 #endif

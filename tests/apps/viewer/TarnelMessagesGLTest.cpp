@@ -68,12 +68,7 @@ class TarnelMessagesGLTest : public ::testing::Test {
         "XDG_CONFIG_HOME=" + quoted((root_ / "config").string()) + " exec timeout 120 " + TARNEL;
     for (const std::string& a : arguments) command += " " + quoted(a);
     command += " < stdin.txt > stdout.txt 2> stderr.txt";
-    const int raw = std::system(command.c_str());
-    ProgramRun result;
-    result.out = readAll(dir_ / "stdout.txt");
-    result.err = readAll(dir_ / "stderr.txt");
-    if (raw != -1 && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
-    return result;
+    return runCommand(command, dir_ / "stdout.txt", dir_ / "stderr.txt");
   }
 
   void newFolder(const std::string& name) {

@@ -58,12 +58,7 @@ class TarnelProgramGLTest : public ::testing::Test {
     for (const std::string& a : arguments) command += " " + quoted(a);
     command += " < " + quoted((root_ / "stdin").string()) + " > " +
                quoted((root_ / "stdout").string()) + " 2> " + quoted((root_ / "stderr").string());
-    const int raw = std::system(command.c_str());
-    ProgramRun result;
-    result.out = readAll(root_ / "stdout");
-    result.err = readAll(root_ / "stderr");
-    if (raw != -1 && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
-    return result;
+    return runCommand(command, root_ / "stdout", root_ / "stderr");
   }
 
   // Another working folder that shares the settings store.
