@@ -6,9 +6,10 @@
 //     primitives counted (nI = 1: one draw);
 //   subtraction: that surface pushed back through the subtracted primitives in the order
 //     of the product's subtraction sequence, 2 draws per entry and one stencil clear per
-//     2^stencilBits - 1 entries; long sequences also read the depth back once per 64 entries
-//     drawn (the product's rectangle only) and skip the entries that can no longer change
-//     it (CsgSettledSteps) or whose primitives' rectangles miss the product's;
+//     2^stencilBits - 1 entries; each entry is scissored to its primitive's rectangle, and
+//     sequences that repeat their primitives also read the product's depth back once per
+//     CsgSettledSteps::kStretch entries drawn, and then draw each entry only over the tiles
+//     whose depth changed since its primitive's last step, skipping it when there are none;
 //   clipping: surface pushed behind the intersection's back reset to far, nI draws, one
 //     stencil clear and one far quad.
 // Each product's passes, clears and far quads are scissored to the window rectangle its
@@ -156,7 +157,7 @@ void subtractionPass(const CsgProduct& product, const CsgWindowRect& rect,
                      const CsgSequence& sequence, const CsgOptions& options,
                      CsgStatistics& statistics) {
   const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT |
-                             GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT);
+                             GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_SCISSOR_BIT);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDepthMask(GL_TRUE);
   glStencilMask(~0u);
@@ -177,21 +178,24 @@ void subtractionPass(const CsgProduct& product, const CsgWindowRect& rect,
   // Without stencil bits the maximum is 0 and every entry starts with a clear.
   const GLuint maxRef = stencilMaximum(bits);
   GLuint ref = 0;
-  // Only the product's rectangle can change, so only it is read back.
-  CsgSettledSteps settled(product.items.size(), sequence,
+  // Only the product's rectangle can change, so only it is read back; a step changes nothing
+  // outside its primitive's rectangle.
+  CsgSettledSteps settled(rect, itemRects(product), sequence,
                           [&rect](std::vector<unsigned int>& depth) { readDepth(rect, depth); });
-  // A primitive whose rectangle misses the product's has no fragment inside the scissor:
-  // its steps change nothing.
-  const std::vector<CsgWindowRect> rects = itemRects(product);
   for (const std::uint32_t entry : sequence) {
     assert(entry < product.items.size() && "subtractionPass: entry beyond the product's items");
-    if (settled.skip(entry) || intersect(rects[entry], rect).empty()) continue;
+    // A step's pixel work stays within the pixels it can change: none, and it is skipped.
+    const CsgWindowRect stepRect = settled.stepRect(entry);
+    if (stepRect.empty()) continue;
     const CsgProductItem& item = product.items[entry];
     if (ref >= maxRef) {
-      // Wrap pass: every reference is in use, so the marks start again from a clear.
+      // Wrap pass: every reference is in use, so the marks start again from a clear of the
+      // whole product, where later steps may draw.
+      glScissor(rect.x, rect.y, rect.width, rect.height);
       glClear(GL_STENCIL_BUFFER_BIT);
       ref = 0;
     }
+    glScissor(stepRect.x, stepRect.y, stepRect.width, stepRect.height);
     ++ref;
     // Mark pass: front faces at or in front of the surface -> stencil = ref.
     glCullFace(GL_BACK);
@@ -207,7 +211,7 @@ void subtractionPass(const CsgProduct& product, const CsgWindowRect& rect,
     glStencilFunc(GL_EQUAL, static_cast<GLint>(ref), maxRef);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     drawPrimitive(item);
-    settled.drawn(entry);
+    settled.drawn(entry, stepRect);
   }
   // The counts of the whole sequence: skipped steps would have changed nothing.
   statistics.stencilClears.value += static_cast<unsigned int>(wrapCount(sequence.size(), maxRef));
@@ -260,11 +264,20 @@ void drawProducts(const CsgProducts& products, const CsgOptions& options, CsgSta
   // True once the result so far is in the store, in either of its modes, so every later
   // product is merged with it.
   bool saved = false;
-  CsgSequence sequence;
+  // The sequences of the products that get passes (a one-item product after another product
+  // gets none), chosen before any pass is drawn, so that the choice runs while the rasteriser
+  // is idle rather than beside it.
+  std::vector<CsgSequence> sequences(products.size());
+  for (std::size_t i = 0; i < products.size();) {
+    chooseSequence(products[i], options, sequences[i], statistics);
+    do {
+      ++i;
+    } while (i < products.size() && products[i].items.size() == 1);
+  }
   std::size_t i = 0;
   while (i < products.size()) {
     const CsgProduct& product = products[i];
-    chooseSequence(product, options, sequence, statistics);
+    const CsgSequence& sequence = sequences[i];
     {
       // The product has points only where its intersected primitives' rectangles meet;
       // elsewhere its passes leave the result so far, which the merge keeps either way.

@@ -10,40 +10,72 @@
 #include "csg/render/CsgSequence.h"
 #include "csg/render/CsgWindowRect.h"
 
-// A subtraction step depends on nothing but the depth buffer (its stencil reference is
-// fresh) and only moves depth back (its push pass writes with GL_GEQUAL). So when a read-back
-// finds the depth unchanged over a stretch of drawn steps, every one of them left it as it
-// was, and a later step of one of those primitives leaves it so too as long as no other step
-// has been drawn since: such steps may be skipped. Long sequences reach this fixed point well
-// before their end; the image is the same as with every step drawn.
+// A subtraction step works pixel by pixel on nothing but the depth (its stencil reference is
+// fresh), changes nothing outside its primitive's window rectangle, only moves depth back (its
+// push pass writes with GL_GEQUAL), and is idempotent: run again on the depth it left, it
+// leaves that depth. So at a pixel whose depth has not changed since the primitive's last step
+// was drawn, its next step changes nothing: the step needs drawing only over the pixels that
+// changed since, and not at all when there are none. The image is the same as with every step
+// drawn whole.
 //
-// The depth is read after every kStretch drawn steps, and only for sequences that repeat
-// their primitives often enough to have steps to skip.
+// What has not changed is learnt from read-backs of the area (the product's rectangle), one
+// after every kStretch drawn steps, compared tile by tile: a drawn step marks the tiles under
+// its rectangle as possibly changed, and a read that finds a tile's depth as it was at the
+// read before clears those marks, as depth that only moves back and ends where it began never
+// moved. Only sequences that repeat their primitives often enough to have steps to skip are
+// watched; the others are never read and every step is drawn over its whole rectangle.
 class CsgSettledSteps {
  public:
-  static constexpr std::size_t kStretch = 64;
-  // Fills its argument with the current depth buffer.
+  static constexpr std::size_t kStretch = 8;
+  // The side of the square tiles, in pixels, in which read-backs are compared.
+  static constexpr int kTile = 8;
+  // Fills its argument with the depth of the area, rows bottom to top.
   using DepthReader = std::function<void(std::vector<unsigned int>&)>;
 
-  // items: the number of items the sequence's entries index.
-  CsgSettledSteps(std::size_t items, const CsgSequence& sequence, DepthReader read);
+  // rects[i]: a rectangle holding every pixel the steps of item i can change (the sequence's
+  // entries index rects); area: the rectangle the reader reads, outside which no step changes
+  // anything.
+  CsgSettledSteps(const CsgWindowRect& area, const std::vector<CsgWindowRect>& rects,
+                  const CsgSequence& sequence, DepthReader read, int tile = kTile);
 
-  // The step of the entry cannot change the depth buffer.
-  bool skip(std::uint32_t entry) const { return unchanged_ && settled_[entry]; }
-  // After the step of the entry was drawn.
-  void drawn(std::uint32_t entry);
+  // A rectangle holding every pixel where the step of the entry can change the depth buffer:
+  // empty when the step can change nothing, so that it may be skipped.
+  CsgWindowRect stepRect(std::uint32_t entry) const;
+  // After the step of the entry was drawn over the rectangle (its stepRect).
+  void drawn(std::uint32_t entry, const CsgWindowRect& rect);
 
  private:
+  // Tiles of the area: columns [x0, x1) and rows [y0, y1).
+  struct TileSpan {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  };
+
+  // The tiles under a rectangle of the area.
+  TileSpan tilesUnder(const CsgWindowRect& rect) const;
+
   void check();
+  // Whether the tile's depth in current_ equals that in previous_.
+  bool tileUnchanged(int column, int row) const;
 
   DepthReader read_;
   bool watching_ = false;
-  // The depth buffer holds previous_ and no step has been drawn since it was read.
-  bool unchanged_ = false;
-  bool haveDepth_ = false;
-  // Primitives whose steps leave previous_ as it is.
-  std::vector<bool> settled_;
-  std::vector<std::uint32_t> stretch_;
+  CsgWindowRect area_;
+  // Each item's rectangle within the area.
+  std::vector<CsgWindowRect> rects_;
+  int tile_ = kTile;
+  int columns_ = 0;
+  int rows_ = 0;
+  // The tiles under each item's rectangle.
+  std::vector<TileSpan> spans_;
+  // Drawn steps are counted from 1; 0 stands for never.
+  std::uint64_t clock_ = 0;
+  // When each item's last step was drawn.
+  std::vector<std::uint64_t> drawnAt_;
+  // Per tile, the latest drawn step that may have changed it ...
+  std::vector<std::uint64_t> changedAt_;
+  // ... and that bound as it stood at the last read.
+  std::vector<std::uint64_t> changedAtRead_;
+  std::size_t stretch_ = 0;
   std::vector<unsigned int> previous_;
   std::vector<unsigned int> current_;
 };
