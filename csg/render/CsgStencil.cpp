@@ -36,6 +36,16 @@ void setParityState(GLenum depthFunc) {
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
 }
 
+// The smallest rectangle holding both; an empty one holds nothing.
+CsgWindowRect enclose(const CsgWindowRect& a, const CsgWindowRect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const GLint x = std::min(a.x, b.x);
+  const GLint y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.width, b.x + b.width) - x,
+          std::max(a.y + a.height, b.y + b.height) - y};
+}
+
 }  // namespace
 
 GLuint bitMask(unsigned int bit) {
@@ -171,10 +181,13 @@ void countDepthComplexity(VekShape& shape) {
 }
 
 std::size_t stencilHistogram(CsgStencilHistogram& histogram) {
-  const VekViewport viewport(true);
-  const std::size_t pixels = viewport.width > 0 && viewport.height > 0
-                                 ? static_cast<std::size_t>(viewport.width) * viewport.height
-                                 : 0;
+  return stencilHistogram(histogram, viewportRect());
+}
+
+std::size_t stencilHistogram(CsgStencilHistogram& histogram, const CsgWindowRect& rect) {
+  const std::size_t pixels =
+      rect.empty() ? 0
+                   : static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height);
   histogram.fill(0);
   if (pixels == 0) {
     return 0;
@@ -189,8 +202,8 @@ std::size_t stencilHistogram(CsgStencilHistogram& histogram) {
   static std::vector<unsigned char> bytes;
   bytes.resize(pixels);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(viewport.x, viewport.y, viewport.width, viewport.height, GL_STENCIL_INDEX,
-               GL_UNSIGNED_BYTE, bytes.data());
+  glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE,
+               bytes.data());
   for (unsigned char value : bytes) {
     ++histogram[value];
   }
@@ -198,9 +211,16 @@ std::size_t stencilHistogram(CsgStencilHistogram& histogram) {
 }
 
 std::uint8_t maxDepthComplexity(VekShape& shape) {
-  countDepthComplexity(shape);
+  return maxDepthComplexity(shape, viewportRect());
+}
+
+std::uint8_t maxDepthComplexity(VekShape& shape, const CsgWindowRect& rect) {
   CsgStencilHistogram histogram;
-  stencilHistogram(histogram);
+  {
+    const CsgScissorScope scissor(rect);
+    countDepthComplexity(shape);
+  }
+  stencilHistogram(histogram, rect);
   for (std::size_t value = histogram.size() - 1; value > 0; --value) {
     if (histogram[value] != 0) {
       return static_cast<std::uint8_t>(value);
@@ -213,9 +233,12 @@ unsigned int estimateDepthComplexity(const std::vector<CsgProductItem>& items,
                                      const std::vector<unsigned int>& indices,
                                      const CsgOptions& options) {
   VekShapes shapes;
+  // The pixels the primitives draw lie within the box around their rectangles.
+  CsgWindowRect box;
   for (unsigned int index : indices) {
-    if (index < items.size()) {
+    if (index < items.size() && items[index].primitive) {
       shapes.push_back(items[index].primitive);
+      box = enclose(box, windowRect(*items[index].primitive));
     }
   }
   if (options.cullFaces) {
@@ -223,7 +246,7 @@ unsigned int estimateDepthComplexity(const std::vector<CsgProductItem>& items,
   } else {
     glDisable(GL_CULL_FACE);
   }
-  const unsigned int k = maxDepthComplexity(shapes);
+  const unsigned int k = maxDepthComplexity(shapes, box);
   return options.cullFaces ? k : k >> 1;
 }
 

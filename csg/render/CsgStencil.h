@@ -107,13 +107,19 @@ void countDepthComplexity(VekShape& shape);
 // of pixels read. Leaves the pack alignment at 1. Without a stencil buffer every pixel
 // counts as 0.
 std::size_t stencilHistogram(CsgStencilHistogram& histogram);
+// The same for a window rectangle inside the viewport.
+std::size_t stencilHistogram(CsgStencilHistogram& histogram, const CsgWindowRect& rect);
 // countDepthComplexity, then the largest count over the viewport (0 when nothing covers it).
 std::uint8_t maxDepthComplexity(VekShape& shape);
+// The same with the count pass and the read limited to a window rectangle inside the viewport
+// that holds every pixel the shape draws; the stencil buffer outside it is left as it was.
+std::uint8_t maxDepthComplexity(VekShape& shape, const CsgWindowRect& rect);
 
 // The depth complexity of the primitives of the items the indices pick (indices beyond the
 // items are passed over): culling follows options.cullFaces (and stays so, culling the
 // caller's glCullFace face), and without culling, where both faces count, half the
-// measured count is the estimate of front surfaces.
+// measured count is the estimate of front surfaces. The count pass and its read stay within
+// the primitives' window rectangles.
 unsigned int estimateDepthComplexity(const std::vector<CsgProductItem>& items,
                                      const std::vector<unsigned int>& indices,
                                      const CsgOptions& options);
