@@ -62,40 +62,43 @@ CsgWindowRect bound(const CsgWindowRect& a, const CsgWindowRect& b) {
   return {x, y, right - x, top - y};
 }
 
-// Splits candidates into batches of pairwise disjoint rectangles, greedily in order: each
-// round opens a batch and takes every remaining candidate that shares no pixel with its
-// members. A coarse grid over the product's rectangle lists the members touching each cell,
-// so a candidate is compared only with the members near it, never with the whole batch.
-class DisjointBatches {
+// The candidates of one product on a coarse grid over the product's rectangle, which lists
+// the members of the current set touching each cell: a rectangle is compared only with the
+// members near it, never with the whole set.
+class CandidateGrid {
  public:
-  DisjointBatches() : cells_(kCells * kCells) {}
+  CandidateGrid() : cells_(kCells * kCells) {}
 
-  // candidates: item indices; rects: every item's rectangle, inside area.
-  std::vector<std::vector<std::size_t>> split(std::vector<std::size_t> candidates,
-                                              const std::vector<CsgWindowRect>& rects,
-                                              const CsgWindowRect& area) {
+  // Spreads the grid over area (where the rectangles lie) and empties the set.
+  void cover(const CsgWindowRect& area) {
     area_ = area;
     cellWidth_ = std::max<GLint>(1, (area.width + kCells - 1) / kCells);
     cellHeight_ = std::max<GLint>(1, (area.height + kCells - 1) / kCells);
-    std::vector<std::vector<std::size_t>> batches;
-    std::vector<std::size_t> rest;
-    while (!candidates.empty()) {
-      // A new round: cells stamped with an older round count as empty.
-      ++round_;
-      std::vector<std::size_t> batch;
-      rest.clear();
-      for (std::size_t c : candidates) {
-        if (fits(c, rects)) {
-          add(c, rects[c]);
-          batch.push_back(c);
-        } else {
-          rest.push_back(c);
-        }
+    clear();
+  }
+  // Cells stamped with an older round count as empty.
+  void clear() { ++round_; }
+  // Adds candidate c, whose rectangle is rects[c].
+  void add(std::size_t c, const std::vector<CsgWindowRect>& rects) {
+    forCells(rects[c], [&](Cell& cell) {
+      if (cell.round != round_) {
+        cell.round = round_;
+        cell.members.clear();
       }
-      batches.push_back(std::move(batch));
-      candidates.swap(rest);
-    }
-    return batches;
+      cell.members.push_back(c);
+      return true;
+    });
+  }
+  // Whether rect shares a pixel with the rectangle of a member for which accept holds.
+  template <typename Accept>
+  bool meets(const CsgWindowRect& rect, const std::vector<CsgWindowRect>& rects, Accept accept) {
+    return !forCells(rect, [&](const Cell& cell) {
+      if (cell.round != round_) return true;
+      for (std::size_t m : cell.members) {
+        if (!intersect(rect, rects[m]).empty() && accept(m)) return false;
+      }
+      return true;
+    });
   }
 
  private:
@@ -106,42 +109,27 @@ class DisjointBatches {
     std::vector<std::size_t> members;
   };
 
-  // Calls visit(cell) for every cell the non-empty rect touches until it returns false;
-  // returns whether all were visited.
+  // Calls visit(cell) for every cell a non-empty rect touches (a rect reaching beyond the
+  // area goes to the border cells) until it returns false; returns whether all were visited.
   template <typename Visit>
   bool forCells(const CsgWindowRect& rect, Visit visit) {
     if (rect.empty()) return true;
-    const GLint left = std::clamp((rect.x - area_.x) / cellWidth_, 0, kCells - 1);
-    const GLint right = std::clamp((rect.x + rect.width - 1 - area_.x) / cellWidth_, 0, kCells - 1);
-    const GLint bottom = std::clamp((rect.y - area_.y) / cellHeight_, 0, kCells - 1);
-    const GLint top = std::clamp((rect.y + rect.height - 1 - area_.y) / cellHeight_, 0, kCells - 1);
-    for (GLint row = bottom; row <= top; ++row) {
-      for (GLint column = left; column <= right; ++column) {
-        if (!visit(cells_[static_cast<std::size_t>(row * kCells + column)])) return false;
+    const auto column = [&](GLint x) {
+      return std::clamp((x - area_.x) / cellWidth_, 0, kCells - 1);
+    };
+    const auto row = [&](GLint y) {
+      return std::clamp((y - area_.y) / cellHeight_, 0, kCells - 1);
+    };
+    const GLint left = column(rect.x);
+    const GLint right = column(rect.x + rect.width - 1);
+    const GLint bottom = row(rect.y);
+    const GLint top = row(rect.y + rect.height - 1);
+    for (GLint r = bottom; r <= top; ++r) {
+      for (GLint c = left; c <= right; ++c) {
+        if (!visit(cells_[static_cast<std::size_t>(r * kCells + c)])) return false;
       }
     }
     return true;
-  }
-
-  bool fits(std::size_t c, const std::vector<CsgWindowRect>& rects) {
-    return forCells(rects[c], [&](const Cell& cell) {
-      if (cell.round != round_) return true;
-      for (std::size_t m : cell.members) {
-        if (!intersect(rects[c], rects[m]).empty()) return false;
-      }
-      return true;
-    });
-  }
-
-  void add(std::size_t c, const CsgWindowRect& rect) {
-    forCells(rect, [&](Cell& cell) {
-      if (cell.round != round_) {
-        cell.round = round_;
-        cell.members.clear();
-      }
-      cell.members.push_back(c);
-      return true;
-    });
   }
 
   std::vector<Cell> cells_;
@@ -150,6 +138,35 @@ class DisjointBatches {
   GLint cellWidth_ = 1;
   GLint cellHeight_ = 1;
 };
+
+// Splits candidates into batches of pairwise disjoint rectangles (rects[c], inside area),
+// greedily in order: each round opens a batch and takes every remaining candidate that
+// shares no pixel with its members.
+std::vector<std::vector<std::size_t>> disjointBatches(CandidateGrid& grid,
+                                                      std::vector<std::size_t> candidates,
+                                                      const std::vector<CsgWindowRect>& rects,
+                                                      const CsgWindowRect& area) {
+  grid.cover(area);
+  std::vector<std::vector<std::size_t>> batches;
+  std::vector<std::size_t> rest;
+  const auto any = [](std::size_t) { return true; };
+  while (!candidates.empty()) {
+    grid.clear();
+    std::vector<std::size_t> batch;
+    rest.clear();
+    for (std::size_t c : candidates) {
+      if (grid.meets(rects[c], rects, any)) {
+        rest.push_back(c);
+      } else {
+        grid.add(c, rects);
+        batch.push_back(c);
+      }
+    }
+    batches.push_back(std::move(batch));
+    candidates.swap(rest);
+  }
+  return batches;
+}
 
 // What one layer of a batch works on.
 struct BatchLayer {
@@ -160,15 +177,32 @@ struct BatchLayer {
   // Which batch each item of the product belongs to, and this one.
   const std::vector<std::size_t>* batchOf = nullptr;
   std::size_t batch = 0;
+  // Every item's rectangle within the product's.
+  const std::vector<CsgWindowRect>* candidateRects = nullptr;
 };
+
+// Whether items i and k of the product may overlap in space: as the overlap graph says, and
+// yes without a graph over the items.
+bool mayOverlap(const CsgProduct& product, std::size_t i, std::size_t k) {
+  if (product.graph.size() != product.items.size()) return true;
+  return product.graph.edge(static_cast<unsigned int>(i), static_cast<unsigned int>(k));
+}
 
 // Parity passes of a batch layer: the surviving surface lies inside every other intersected
 // and outside every other subtracted primitive; elsewhere it goes to the far plane. Members
 // are not tested: none has a fragment in another's rectangle, and none tests itself. The
 // caller has scissored to layer.bounds; the clip quads are kept to the members' rectangles,
 // whose depth alone was saved.
+//
+// A subtracted primitive is tested only where it can make a difference: at a member whose
+// rectangle its own meets and which it may overlap in space. Elsewhere the stored surface is
+// either the member's, which lies outside it, or the saved result where the member lost the
+// depth test, which the merge keeps whatever the parity says; so its bit, expected clear,
+// is left out altogether.
 void clipBatchByParity(const CsgProduct& product, const std::vector<CsgWindowRect>& rects,
-                       const BatchLayer& layer, unsigned int batchBits) {
+                       const BatchLayer& layer, unsigned int batchBits, CandidateGrid& grid) {
+  grid.clear();
+  for (std::size_t m : layer.members) grid.add(m, *layer.candidateRects);
   unsigned int bit = 0;
   std::uint32_t mask = 0;
   const auto endBatch = [&]() {
@@ -185,9 +219,11 @@ void clipBatchByParity(const CsgProduct& product, const std::vector<CsgWindowRec
   for (std::size_t k = 0; k < product.items.size(); ++k) {
     const CsgProductItem& item = product.items[k];
     if ((*layer.batchOf)[k] == layer.batch || !item.primitive) continue;
-    // A subtracted primitive with no fragment near the members flips no bit there, which is
-    // what it is expected to leave.
-    if (!item.intersected && intersect(rects[k], layer.bounds).empty()) continue;
+    if (!item.intersected && !grid.meets(rects[k], *layer.candidateRects, [&](std::size_t m) {
+          return mayOverlap(product, k, m);
+        })) {
+      continue;
+    }
     // Parity pass: bit `bit` says whether the stored surface is inside this primitive.
     if (item.intersected) mask |= bitMask(bit);
     toggleParity(*item.primitive, bit, GL_LESS);
@@ -219,7 +255,7 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
   // Every stencil clear resets all bits.
   glStencilMask(~0u);
 
-  DisjointBatches batcher;
+  CandidateGrid grid;
   bool haveResult = false;
   for (const CsgProduct& product : products) {
     const std::size_t n = product.items.size();
@@ -247,7 +283,7 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
         parityBatches(withPrimitive > 0 ? withPrimitive - 1 : 0, stencilBits);
 
     const std::vector<std::vector<std::size_t>> batches =
-        batcher.split(candidates, candidateRects, inside);
+        disjointBatches(grid, candidates, candidateRects, inside);
     std::vector<std::size_t> batchOf(n, batches.size());
     for (std::size_t b = 0; b < batches.size(); ++b) {
       for (std::size_t i : batches[b]) batchOf[i] = b;
@@ -259,6 +295,7 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
         BatchLayer layer;
         layer.batchOf = &batchOf;
         layer.batch = b;
+        layer.candidateRects = &candidateRects;
         bool counting = false;
         for (std::size_t i : batches[b]) {
           const unsigned int convexity = convexityOf(product.items[i]);
@@ -298,7 +335,7 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
           // Reset pass: counts back to 0 for the parity bits.
           glClear(GL_STENCIL_BUFFER_BIT);
         }
-        clipBatchByParity(product, rects, layer, stencilBits);
+        clipBatchByParity(product, rects, layer, stencilBits, grid);
         if (merge) {
           // Merge pass: the nearer of the saved result and the surviving members.
           store.restore(true);
