@@ -8,14 +8,16 @@
 //   candidate: one draw per member, front faces if intersected, back if subtracted, each
 //              scissored to its own rectangle (plus one stencil clear for layers of
 //              members with several);
-//   parity:    one draw of each other item of the product whose rectangle meets the batch
-//              (a subtracted one that misses it is left out), in batches of the stencil
-//              bits, each ending with one clip quad per member (scissored to it) and one
-//              stencil clear;
-//   merge:     one depth save of the members' rectangles before and one merge after (not
-//              for the first batch of the call, drawn over the cleared depth).
+//   parity:    one draw of each intersected item outside the batch, and of each subtracted
+//              one that meets a member's rectangle and may overlap that member in space
+//              (the product's overlap graph), in batches of the stencil bits, each ending
+//              with one clip quad per member (scissored to it) and one stencil clear;
+//   merge:     one depth save of the members' rectangles before (a read of depth pixels,
+//              which waits for the queued passes) and one merge after, not for the first
+//              batch of the call, which is drawn over the cleared depth.
 // Parity draws and clears are scissored to the rectangle around the members. Splitting a
-// product of n candidates into b batches costs about n * b cell lookups on a coarse grid.
+// product of n candidates into b batches, and choosing the parity draws of a batch, costs
+// about n * b cell visits on a coarse grid of the members' rectangles.
 // Then one depth-only draw of the single-primitive products and the shading pass.
 //
 // The shading pass colours fragments at exactly the result's depth, so it relies on every
