@@ -36,6 +36,8 @@
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgStencil.h"
 #include "csg/render/CsgZBufferStore.h"
+#include "toolkit/framebuffer/VekGLScope.h"
+#include "toolkit/framebuffer/VekViewport.h"
 
 namespace {
 
@@ -190,6 +192,36 @@ bool mayOverlap(const CsgProduct& product, std::size_t i, std::size_t k) {
   return product.graph.edge(static_cast<unsigned int>(i), static_cast<unsigned int>(k));
 }
 
+// Sets the depth of every pixel of the rectangles whose stencil bits differ from mask to the
+// far plane, with one quad per rectangle covering exactly its pixels; pixels outside them
+// are untouched. Colour writes are the caller's; the rest of the state is restored.
+void clipRectsToParity(std::uint32_t mask, const std::vector<CsgWindowRect>& rects) {
+  const VekAttribScope scope(GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Clip pass: pixels whose parity bits differ from the expected mask get far depth.
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_NOTEQUAL, static_cast<GLint>(mask), ~0u);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_LIGHTING);
+  glStencilMask(0);
+  glDepthMask(GL_TRUE);
+  // One unit per pixel from the viewport's corner; eye depth -1 is window depth 1.
+  const VekViewport viewport(true);
+  const VekOrthoScope ortho(0, viewport.width, 0, viewport.height, 0, 1);
+  glBegin(GL_QUADS);
+  for (const CsgWindowRect& rect : rects) {
+    const GLint left = rect.x - viewport.x;
+    const GLint bottom = rect.y - viewport.y;
+    glVertex3i(left, bottom, -1);
+    glVertex3i(left + rect.width, bottom, -1);
+    glVertex3i(left + rect.width, bottom + rect.height, -1);
+    glVertex3i(left, bottom + rect.height, -1);
+  }
+  glEnd();
+}
+
 // Parity passes of a batch layer: the surviving surface lies inside every other intersected
 // and outside every other subtracted primitive; elsewhere it goes to the far plane. Members
 // are not tested: none has a fragment in another's rectangle, and none tests itself. The
@@ -208,11 +240,7 @@ void clipBatchByParity(const CsgProduct& product, const std::vector<CsgWindowRec
   unsigned int bit = 0;
   std::uint32_t mask = 0;
   const auto endBatch = [&]() {
-    for (const CsgWindowRect& rect : layer.rects) {
-      glScissor(rect.x, rect.y, rect.width, rect.height);
-      clipToParity(mask, ~0u);
-    }
-    glScissor(layer.bounds.x, layer.bounds.y, layer.bounds.width, layer.bounds.height);
+    clipRectsToParity(mask, layer.rects);
     // Reset pass: the batch's parity bits go back to 0 for the next batch.
     glClear(GL_STENCIL_BUFFER_BIT);
     bit = 0;
