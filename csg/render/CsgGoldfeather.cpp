@@ -1,15 +1,23 @@
 // Goldfeather: one candidate pass per primitive, kept where stencil parity puts it inside the
 // product, merged by depth minimum.
 //
-// Passes per primitive of a product of n items (for each of its `convexity` layers):
-//   candidate: one draw of the primitive, front faces if intersected, back if subtracted;
-//   parity:    up to n - 1 draws (of the primitives whose window rectangles meet the
-//              candidate's), in batches of the stencil bits, each batch ending with one
-//              clip quad and one stencil clear;
-//   merge:     a depth save before and a merge after (not for the first candidate of the
-//              call), each a read or draw of depth pixels.
-// All of these are scissored to the window rectangle of the candidate's bounding box within
-// that of the product, so their pixel work follows the candidate's screen area.
+// The candidates of a product are drawn in batches whose window rectangles (each candidate's
+// bounding box within that of the product) are pairwise disjoint: no member can reach
+// another's pixels, so they share their passes. Per batch, for each layer j below the
+// largest `convexity` of its members (with the members that have a j-th layer):
+//   candidate: one draw per member, front faces if intersected, back if subtracted, each
+//              scissored to its own rectangle (plus one stencil clear for layers of
+//              members with several);
+//   parity:    one draw of each intersected item outside the batch, and of each subtracted
+//              one that meets a member's rectangle and may overlap that member in space
+//              (the product's overlap graph), in batches of the stencil bits, each ending
+//              with one clip quad per member (scissored to it) and one stencil clear;
+//   merge:     one depth save of the members' rectangles before (a read of depth pixels,
+//              which waits for the queued passes) and one merge after, not for the first
+//              batch of the call, which is drawn over the cleared depth.
+// Parity draws and clears are scissored to the rectangle around the members. Splitting a
+// product of n candidates into b batches, and choosing the parity draws of a batch, costs
+// about n * b cell visits on a coarse grid of the members' rectangles.
 // Then one depth-only draw of the single-primitive products and the shading pass.
 //
 // The shading pass colours fragments at exactly the result's depth, so it relies on every
@@ -19,10 +27,17 @@
 // restored.
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgStencil.h"
+#include "csg/render/CsgZBufferStore.h"
+#include "toolkit/framebuffer/VekGLScope.h"
+#include "toolkit/framebuffer/VekViewport.h"
 
 namespace {
 
@@ -34,6 +49,224 @@ void drawCandidate(const CsgProductItem& item) {
   } else {
     item.drawBack();
   }
+}
+
+unsigned int convexityOf(const CsgProductItem& item) {
+  return item.primitive ? item.primitive->convexity() : 0;
+}
+
+// The smallest rectangle holding both (either may be empty).
+CsgWindowRect bound(const CsgWindowRect& a, const CsgWindowRect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const GLint x = std::min(a.x, b.x);
+  const GLint y = std::min(a.y, b.y);
+  const GLint right = std::max(a.x + a.width, b.x + b.width);
+  const GLint top = std::max(a.y + a.height, b.y + b.height);
+  return {x, y, right - x, top - y};
+}
+
+// The candidates of one product on a coarse grid over the product's rectangle, which lists
+// the members of the current set touching each cell: a rectangle is compared only with the
+// members near it, never with the whole set.
+class CandidateGrid {
+ public:
+  CandidateGrid() : cells_(kCells * kCells) {}
+
+  // Spreads the grid over area (where the rectangles lie) and empties the set.
+  void cover(const CsgWindowRect& area) {
+    area_ = area;
+    cellWidth_ = std::max<GLint>(1, (area.width + kCells - 1) / kCells);
+    cellHeight_ = std::max<GLint>(1, (area.height + kCells - 1) / kCells);
+    clear();
+  }
+  // Cells stamped with an older round count as empty.
+  void clear() { ++round_; }
+  // Adds candidate c, whose rectangle is rects[c].
+  void add(std::size_t c, const std::vector<CsgWindowRect>& rects) {
+    forCells(rects[c], [&](Cell& cell) {
+      if (cell.round != round_) {
+        cell.round = round_;
+        cell.members.clear();
+      }
+      cell.members.push_back(c);
+      return true;
+    });
+  }
+  // Whether rect shares a pixel with the rectangle of a member for which accept holds.
+  template <typename Accept>
+  bool meets(const CsgWindowRect& rect, const std::vector<CsgWindowRect>& rects, Accept accept) {
+    return !forCells(rect, [&](const Cell& cell) {
+      if (cell.round != round_) return true;
+      for (std::size_t m : cell.members) {
+        if (!intersect(rect, rects[m]).empty() && accept(m)) return false;
+      }
+      return true;
+    });
+  }
+
+ private:
+  static constexpr GLint kCells = 32;
+
+  struct Cell {
+    std::size_t round = 0;
+    std::vector<std::size_t> members;
+  };
+
+  // Calls visit(cell) for every cell a non-empty rect touches (a rect reaching beyond the
+  // area goes to the border cells) until it returns false; returns whether all were visited.
+  template <typename Visit>
+  bool forCells(const CsgWindowRect& rect, Visit visit) {
+    if (rect.empty()) return true;
+    const auto column = [&](GLint x) {
+      return std::clamp((x - area_.x) / cellWidth_, 0, kCells - 1);
+    };
+    const auto row = [&](GLint y) {
+      return std::clamp((y - area_.y) / cellHeight_, 0, kCells - 1);
+    };
+    const GLint left = column(rect.x);
+    const GLint right = column(rect.x + rect.width - 1);
+    const GLint bottom = row(rect.y);
+    const GLint top = row(rect.y + rect.height - 1);
+    for (GLint r = bottom; r <= top; ++r) {
+      for (GLint c = left; c <= right; ++c) {
+        if (!visit(cells_[static_cast<std::size_t>(r * kCells + c)])) return false;
+      }
+    }
+    return true;
+  }
+
+  std::vector<Cell> cells_;
+  std::size_t round_ = 0;
+  CsgWindowRect area_;
+  GLint cellWidth_ = 1;
+  GLint cellHeight_ = 1;
+};
+
+// Splits candidates into batches of pairwise disjoint rectangles (rects[c], inside area),
+// greedily in order: each round opens a batch and takes every remaining candidate that
+// shares no pixel with its members.
+std::vector<std::vector<std::size_t>> disjointBatches(CandidateGrid& grid,
+                                                      std::vector<std::size_t> candidates,
+                                                      const std::vector<CsgWindowRect>& rects,
+                                                      const CsgWindowRect& area) {
+  grid.cover(area);
+  std::vector<std::vector<std::size_t>> batches;
+  std::vector<std::size_t> rest;
+  const auto any = [](std::size_t) { return true; };
+  while (!candidates.empty()) {
+    grid.clear();
+    std::vector<std::size_t> batch;
+    rest.clear();
+    for (std::size_t c : candidates) {
+      if (grid.meets(rects[c], rects, any)) {
+        rest.push_back(c);
+      } else {
+        grid.add(c, rects);
+        batch.push_back(c);
+      }
+    }
+    batches.push_back(std::move(batch));
+    candidates.swap(rest);
+  }
+  return batches;
+}
+
+// What one layer of a batch works on.
+struct BatchLayer {
+  // The members that have this layer, their rectangles and the rectangle around them.
+  std::vector<std::size_t> members;
+  std::vector<CsgWindowRect> rects;
+  CsgWindowRect bounds;
+  // Which batch each item of the product belongs to, and this one.
+  const std::vector<std::size_t>* batchOf = nullptr;
+  std::size_t batch = 0;
+  // Every item's rectangle within the product's.
+  const std::vector<CsgWindowRect>* candidateRects = nullptr;
+};
+
+// Whether items i and k of the product may overlap in space: as the overlap graph says, and
+// yes without a graph over the items.
+bool mayOverlap(const CsgProduct& product, std::size_t i, std::size_t k) {
+  if (product.graph.size() != product.items.size()) return true;
+  return product.graph.edge(static_cast<unsigned int>(i), static_cast<unsigned int>(k));
+}
+
+// Sets the depth of every pixel of the rectangles whose stencil bits differ from mask to the
+// far plane, with one quad per rectangle covering exactly its pixels; pixels outside them
+// are untouched. Colour writes are the caller's; the rest of the state is restored.
+void clipRectsToParity(std::uint32_t mask, const std::vector<CsgWindowRect>& rects) {
+  const VekAttribScope scope(GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Clip pass: pixels whose parity bits differ from the expected mask get far depth.
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_NOTEQUAL, static_cast<GLint>(mask), ~0u);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_LIGHTING);
+  glStencilMask(0);
+  glDepthMask(GL_TRUE);
+  // One unit per pixel from the viewport's corner; eye depth -1 is window depth 1.
+  const VekViewport viewport(true);
+  const VekOrthoScope ortho(0, viewport.width, 0, viewport.height, 0, 1);
+  glBegin(GL_QUADS);
+  for (const CsgWindowRect& rect : rects) {
+    const GLint left = rect.x - viewport.x;
+    const GLint bottom = rect.y - viewport.y;
+    glVertex3i(left, bottom, -1);
+    glVertex3i(left + rect.width, bottom, -1);
+    glVertex3i(left + rect.width, bottom + rect.height, -1);
+    glVertex3i(left, bottom + rect.height, -1);
+  }
+  glEnd();
+}
+
+// Parity passes of a batch layer: the surviving surface lies inside every other intersected
+// and outside every other subtracted primitive; elsewhere it goes to the far plane. Members
+// are not tested: none has a fragment in another's rectangle, and none tests itself. The
+// caller has scissored to layer.bounds; the clip quads are kept to the members' rectangles,
+// whose depth alone was saved.
+//
+// A subtracted primitive is tested only where it can make a difference: at a member whose
+// rectangle its own meets and which it may overlap in space. Elsewhere the stored surface is
+// either the member's, which lies outside it, or the saved result where the member lost the
+// depth test, which the merge keeps whatever the parity says; so its bit, expected clear,
+// is left out altogether.
+void clipBatchByParity(const CsgProduct& product, const std::vector<CsgWindowRect>& rects,
+                       const BatchLayer& layer, unsigned int batchBits, CandidateGrid& grid) {
+  grid.clear();
+  for (std::size_t m : layer.members) grid.add(m, *layer.candidateRects);
+  unsigned int bit = 0;
+  std::uint32_t mask = 0;
+  const auto endBatch = [&]() {
+    clipRectsToParity(mask, layer.rects);
+    // Reset pass: the batch's parity bits go back to 0 for the next batch.
+    glClear(GL_STENCIL_BUFFER_BIT);
+    bit = 0;
+    mask = 0;
+  };
+  for (std::size_t k = 0; k < product.items.size(); ++k) {
+    const CsgProductItem& item = product.items[k];
+    if ((*layer.batchOf)[k] == layer.batch || !item.primitive) continue;
+    if (!item.intersected && !grid.meets(rects[k], *layer.candidateRects, [&](std::size_t m) {
+          return mayOverlap(product, k, m);
+        })) {
+      continue;
+    }
+    // Parity pass: bit `bit` says whether the stored surface is inside this primitive.
+    if (item.intersected) mask |= bitMask(bit);
+    toggleParity(*item.primitive, bit, GL_LESS);
+    ++bit;
+    if (bit == batchBits) endBatch();
+  }
+  if (bit != 0) endBatch();
+}
+
+// The parity batches one candidate costs when it is tested against `tested` other items.
+std::size_t parityBatches(std::size_t tested, unsigned int batchBits) {
+  if (tested == 0) return 0;
+  return batchBits == 0 ? 1 : (tested + batchBits - 1) / batchBits;
 }
 
 // The passes, run by runRenderPasses with the attributes pushed and the store made.
@@ -52,42 +285,91 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
   // Every stencil clear resets all bits.
   glStencilMask(~0u);
 
-  CsgLayerMerge merge(store, statistics);
+  CandidateGrid grid;
+  bool haveResult = false;
   for (const CsgProduct& product : products) {
-    if (product.items.size() < 2) {
+    const std::size_t n = product.items.size();
+    if (n < 2) {
       continue;
     }
     // Every point of the product lies inside each intersected primitive, so no candidate
     // survives outside this rectangle.
     const CsgWindowRect inside = productRect(product);
     const std::vector<CsgWindowRect> rects = itemRects(product);
-    for (std::size_t i = 0; i < product.items.size(); ++i) {
-      const CsgProductItem& item = product.items[i];
-      const unsigned int convexity = item.primitive ? item.primitive->convexity() : 0;
-      // Only pixels under the candidate inside the product can change: elsewhere the depth
-      // buffer keeps the saved result (or the clear), which the merge would keep either way.
-      // So the candidate's passes, its save and its merge are limited to this rectangle.
-      const CsgWindowRect rect = intersect(rects[i], inside);
-      for (unsigned int j = 0; j < convexity; ++j) {
-        const CsgScissorScope scissor(rect);
-        merge.begin(rect);
-        if (convexity == 1) {
-          // Candidate pass: the primitive's one surface per pixel into depth.
-          glDisable(GL_STENCIL_TEST);
-          drawCandidate(item);
-        } else {
-          // Candidate pass: only the j-th fragment per pixel (stencil count == j) is written.
-          passNthFragment(j, ~0u);
-          drawCandidate(item);
+    // Only pixels under a candidate inside the product can change: elsewhere the depth
+    // buffer keeps the saved result (or the clear), which the merge would keep either way.
+    // So a candidate's passes, its save and its merge are limited to this rectangle.
+    std::vector<CsgWindowRect> candidateRects(n);
+    std::vector<std::size_t> candidates;
+    std::size_t withPrimitive = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      candidateRects[i] = intersect(rects[i], inside);
+      if (convexityOf(product.items[i]) > 0) candidates.push_back(i);
+      if (product.items[i].primitive) ++withPrimitive;
+    }
+    // Counted as the algorithm defines them, one candidate layer at a time, although
+    // the members of a batch share their save, parity draws, clips, clears and merge.
+    const std::size_t clearsPerLayer =
+        parityBatches(withPrimitive > 0 ? withPrimitive - 1 : 0, stencilBits);
+
+    const std::vector<std::vector<std::size_t>> batches =
+        disjointBatches(grid, candidates, candidateRects, inside);
+    std::vector<std::size_t> batchOf(n, batches.size());
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+      for (std::size_t i : batches[b]) batchOf[i] = b;
+    }
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+      unsigned int layers = 0;
+      for (std::size_t i : batches[b]) layers = std::max(layers, convexityOf(product.items[i]));
+      for (unsigned int j = 0; j < layers; ++j) {
+        BatchLayer layer;
+        layer.batchOf = &batchOf;
+        layer.batch = b;
+        layer.candidateRects = &candidateRects;
+        bool counting = false;
+        for (std::size_t i : batches[b]) {
+          const unsigned int convexity = convexityOf(product.items[i]);
+          if (convexity <= j) continue;
+          layer.members.push_back(i);
+          statistics.stencilClears.value += clearsPerLayer + (convexity > 1 ? 1 : 0);
+          counting = counting || convexity > 1;
+          if (!candidateRects[i].empty()) {
+            layer.rects.push_back(candidateRects[i]);
+            layer.bounds = bound(layer.bounds, candidateRects[i]);
+          }
+        }
+        const std::size_t saves = layer.members.size() - (haveResult ? 0 : 1);
+        statistics.depthReads.value += saves;
+        statistics.depthWrites.value += saves;
+        const bool merge = haveResult;
+        haveResult = true;
+        if (layer.bounds.empty()) continue;
+
+        const CsgScissorScope scissor(layer.bounds);
+        if (merge) store.save(layer.rects);
+        for (std::size_t i : layer.members) {
+          const CsgWindowRect& rect = candidateRects[i];
+          glScissor(rect.x, rect.y, rect.width, rect.height);
+          if (convexityOf(product.items[i]) == 1) {
+            // Candidate pass: the primitive's one surface per pixel into depth.
+            glDisable(GL_STENCIL_TEST);
+          } else {
+            // Candidate pass: only the j-th fragment per pixel (stencil count == j) is
+            // written.
+            passNthFragment(j, ~0u);
+          }
+          drawCandidate(product.items[i]);
+        }
+        glScissor(layer.bounds.x, layer.bounds.y, layer.bounds.width, layer.bounds.height);
+        if (counting) {
           // Reset pass: counts back to 0 for the parity bits.
           glClear(GL_STENCIL_BUFFER_BIT);
-          ++statistics.stencilClears.value;
         }
-        // Parity passes: the candidate survives inside every other intersected and outside
-        // every other subtracted primitive; elsewhere it goes to the far plane. Primitives
-        // whose rectangles miss the candidate's flip no bit under it and are not drawn.
-        clipProductByParity(product.items, i, stencilBits, GL_LESS, ~0u, statistics, rects, rect);
-        merge.end();
+        clipBatchByParity(product, rects, layer, stencilBits, grid);
+        if (merge) {
+          // Merge pass: the nearer of the saved result and the surviving members.
+          store.restore(true);
+        }
       }
     }
   }

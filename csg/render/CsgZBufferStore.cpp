@@ -10,6 +10,23 @@ namespace {
 bool copiesExactly = false;
 bool toldInexact = false;
 
+// The state restore leaves in force, on purpose: the renderers set what they need next, and
+// Goldfeather keeps drawing with this depth function.
+void setRestoreState(bool merge) {
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_CULL_FACE);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(merge ? GL_LESS : GL_ALWAYS);
+}
+
+bool contains(const CsgWindowRect& outer, const CsgWindowRect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
 }  // namespace
 
 void setDepthCopyExact(bool exact) {
@@ -46,17 +63,32 @@ void CsgZBufferStore::save() {
 }
 
 void CsgZBufferStore::save(const CsgWindowRect& rect) {
-  saved_ = rect;
-  if (rect.empty()) return;
+  save(std::vector<CsgWindowRect>{rect});
+}
+
+void CsgZBufferStore::save(const std::vector<CsgWindowRect>& rects) {
+  saved_.clear();
+  offsets_.clear();
+  std::size_t size = 0;
+  for (const CsgWindowRect& rect : rects) {
+    if (rect.empty()) continue;
+    saved_.push_back(rect);
+    offsets_.push_back(size);
+    size += static_cast<std::size_t>(rect.width) * rect.height;
+  }
+  if (saved_.empty()) return;
   if (!copy_) {
-    memory_.resize(static_cast<std::size_t>(rect.width) * rect.height);
+    memory_.resize(size);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 memory_.data());
+    for (std::size_t i = 0; i < saved_.size(); ++i) {
+      const CsgWindowRect& rect = saved_[i];
+      glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_DEPTH_COMPONENT, GL_FLOAT,
+                   memory_.data() + offsets_[i]);
+    }
     glPopClientAttrib();
     return;
   }
@@ -65,8 +97,7 @@ void CsgZBufferStore::save(const CsgWindowRect& rect) {
   viewport_.apply();
   const VekOrthoScope ortho(0, viewport_.width, 0, viewport_.height, 0, 1);
   const int half = viewport_.width >> 1;
-  glRasterPos2i(rect.x - viewport_.x + half, rect.y - viewport_.y);
-  // Depth-only copy of the rectangle into the right half, every pixel written as is.
+  // Depth-only copies of the rectangles into the right half, every pixel written as is.
   glDisable(GL_STENCIL_TEST);
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
@@ -74,23 +105,30 @@ void CsgZBufferStore::save(const CsgWindowRect& rect) {
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_ALWAYS);
   glDisable(GL_CULL_FACE);
-  glCopyPixels(rect.x, rect.y, rect.width, rect.height, GL_DEPTH);
+  for (const CsgWindowRect& rect : saved_) {
+    glRasterPos2i(rect.x - viewport_.x + half, rect.y - viewport_.y);
+    glCopyPixels(rect.x, rect.y, rect.width, rect.height, GL_DEPTH);
+  }
 }
 
 void CsgZBufferStore::restore(bool merge) {
-  restore(merge, saved_);
+  setRestoreState(merge);
+  for (std::size_t i = 0; i < saved_.size(); ++i) restoreRect(i, saved_[i]);
 }
 
 void CsgZBufferStore::restore(bool merge, const CsgWindowRect& rect) {
-  // Left in force on purpose: the renderers set what they need next, and Goldfeather
-  // keeps drawing with this depth function.
-  glDisable(GL_STENCIL_TEST);
-  glDisable(GL_CULL_FACE);
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
-  glDepthFunc(merge ? GL_LESS : GL_ALWAYS);
-  if (rect.empty() || saved_.empty()) return;
+  setRestoreState(merge);
+  if (rect.empty()) return;
+  for (std::size_t i = 0; i < saved_.size(); ++i) {
+    if (contains(saved_[i], rect)) {
+      restoreRect(i, rect);
+      return;
+    }
+  }
+}
+
+void CsgZBufferStore::restoreRect(std::size_t index, const CsgWindowRect& rect) {
+  const CsgWindowRect& saved = saved_[index];
   if (!copy_) {
     // The draw sets the raster position (and with it the raster colour).
     glPushAttrib(GL_CURRENT_BIT);
@@ -99,10 +137,11 @@ void CsgZBufferStore::restore(bool merge, const CsgWindowRect& rect) {
     glRasterPos2i(rect.x - viewport_.x, rect.y - viewport_.y);
     // Rows of the saved rectangle, starting at rect's corner inside it.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, saved_.width);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, rect.y - saved_.y);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, rect.x - saved_.x);
-    glDrawPixels(rect.width, rect.height, GL_DEPTH_COMPONENT, GL_FLOAT, memory_.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, saved.width);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, rect.y - saved.y);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, rect.x - saved.x);
+    glDrawPixels(rect.width, rect.height, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 memory_.data() + offsets_[index]);
     glPopClientAttrib();
     glPopAttrib();
     return;

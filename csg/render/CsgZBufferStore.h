@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "csg/render/CsgOptions.h"
@@ -29,26 +30,32 @@ class CsgZBufferStore {
   CsgZBufferStore(const CsgZBufferStore&) = delete;
   CsgZBufferStore& operator=(const CsgZBufferStore&) = delete;
 
-  // Keeps the depth of the whole image, or of the window rectangle (inside the image's
-  // viewport) alone. Changes no state.
+  // Keeps the depth of the whole image, of one window rectangle or of several pairwise
+  // disjoint ones (each inside the image's viewport). Changes no state.
   void save();
   void save(const CsgWindowRect& rect);
-  // Writes the kept depth back through the depth test, over the rectangle of the last save
-  // (or only over rect, which must lie inside it): with merge the result is the per-pixel
-  // minimum of kept and current depth (GL_LESS), without it the kept depth replaces the
-  // current one (GL_ALWAYS). Leaves in force: stencil test and face culling off, colour
-  // writes off, depth test on, depth writes on, that depth function. That state is all it
-  // changes. The caller's scissor test applies.
+  void save(const std::vector<CsgWindowRect>& rects);
+  // Writes the kept depth back through the depth test, over every rectangle of the last save
+  // (or only over rect, which must lie inside one of them): with merge the result is the
+  // per-pixel minimum of kept and current depth (GL_LESS), without it the kept depth
+  // replaces the current one (GL_ALWAYS). Leaves in force: stencil test and face culling
+  // off, colour writes off, depth test on, depth writes on, that depth function. That state
+  // is all it changes. The caller's scissor test applies.
   void restore(bool merge);
   void restore(bool merge, const CsgWindowRect& rect);
 
  private:
+  // Writes rect, which lies inside saved rectangle `index`, back from the store.
+  void restoreRect(std::size_t index, const CsgWindowRect& rect);
+
   bool copy_ = false;
   VekViewport viewport_;
   // The image's viewport: the left half of viewport_ in copy mode.
   CsgWindowRect image_;
-  // The rectangle of the last save, and in memory mode its depth, rows bottom to top.
-  CsgWindowRect saved_;
+  // The non-empty rectangles of the last save, and in memory mode their depth one after the
+  // other, each rows bottom to top, starting at the matching offset.
+  std::vector<CsgWindowRect> saved_;
+  std::vector<std::size_t> offsets_;
   std::vector<float> memory_;
 };
 

@@ -19,6 +19,7 @@
 #include "toolkit/math/Matrix.h"
 #include "toolkit/shapes/GlutCube.h"
 #include "toolkit/shapes/GlutSphere.h"
+#include "toolkit/shapes/VekShapes.h"
 
 namespace {
 
@@ -245,6 +246,44 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, GoldfeatherCountsCandidateLayers) {
   renderGoldfeather(products, options_, statistics);
   EXPECT_EQ(statistics.depthReads.value, 3u);
   EXPECT_EQ(statistics.stencilClears.value, 4u);
+}
+
+// Candidates whose window rectangles share no pixel are drawn together: here three dents in
+// A's front, one of them a primitive of two layers (a sphere hidden at A's back, then the
+// dent), among two plain ones. The image equals that of the same solid with the two spheres
+// subtracted one by one, and the counts stay those of one candidate layer at a time.
+TEST_F(CsgGoldfeatherStatisticsGLTest, DisjointCandidatesOfSeveralLayersShareTheirPasses) {
+  const ReferenceCountPtr<VekShape> a = sphere("A", 0, 0, 0, 1.5);
+  const ReferenceCountPtr<VekShape> q1 = sphere("Q1", 0.8, 0.5, 1.17, 0.3);
+  const ReferenceCountPtr<VekShape> q2 = sphere("Q2", 0, -0.8, 1.2, 0.3);
+  const ReferenceCountPtr<VekShape> back = sphere("P1", -0.8, 0.5, -1.17, 0.3);
+  const ReferenceCountPtr<VekShape> dent = sphere("P2", -0.8, 0.5, 1.17, 0.3);
+  ReferenceCountPtr<VekShapes> pair(new VekShapes());
+  pair->setName("P");
+  pair->push_back(back);
+  pair->push_back(dent);
+  pair->setConvexity(2);
+
+  CsgProducts apart;
+  apart.push_back(
+      csgfixtures::product({{a, true}, {q1, false}, {back, false}, {dent, false}, {q2, false}}));
+  CsgStatistics statistics;
+  renderGoldfeather(apart, options_, statistics);
+  const std::vector<float> expected = gltest::readDepth(0, 0, kSize, kSize);
+  ASSERT_LT(expected[csgview::pixelAt(-0.8, 0.5)], 1.0f);
+
+  clear();
+  CsgProducts together;
+  together.push_back(csgfixtures::product({{a, true}, {q1, false}, {pair, false}, {q2, false}}));
+  statistics = CsgStatistics();
+  renderGoldfeather(together, options_, statistics);
+  EXPECT_TRUE(pixelexpect::depthMatches(gltest::readDepth(0, 0, kSize, kSize), expected, kSize,
+                                        kSize, pixelexpect::kMemoryTolerance));
+  // Five candidate layers (A, Q1, two of P, Q2), each with one parity batch of three bits,
+  // and a clear after each of P's layers.
+  EXPECT_EQ(statistics.depthReads.value, 4u);
+  EXPECT_EQ(statistics.depthWrites.value, 4u);
+  EXPECT_EQ(statistics.stencilClears.value, 5u + 2u);
 }
 
 TEST_F(CsgGoldfeatherStatisticsGLTest, SinglePrimitivesNeedNoSaveMergeOrClear) {

@@ -153,6 +153,34 @@ TEST_P(CsgZBufferStoreGLTest, LaterSaveReplacesTheEarlierOne) {
   EXPECT_TRUE(pixelexpect::depthMatches(imageDepth(), b, imageWidth(), kSize, tolerance()));
 }
 
+// Several rectangles are kept at once, each given back in place; the pixels between them,
+// and those outside a rectangle restored alone, keep the depth drawn since.
+TEST_P(CsgZBufferStoreGLTest, SeveralRectanglesComeBackInPlace) {
+  CsgZBufferStore store(copyMode());
+  for (int x = 0; x < imageWidth(); ++x) setDepth(x, 0, 1, kSize, (x + 1) / 256.0);
+  const std::vector<float> ramp = imageDepth();
+  const CsgWindowRect low{3, 5, 20, 30};
+  const CsgWindowRect high{30, 40, 25, 17};
+  store.save(std::vector<CsgWindowRect>{low, CsgWindowRect(), high});
+  const auto expectRampIn = [&](const std::vector<CsgWindowRect>& rects, const char* what) {
+    std::vector<float> expected(ramp.size(), 0.9f);
+    for (const CsgWindowRect& rect : rects)
+      for (int y = rect.y; y < rect.y + rect.height; ++y)
+        for (int x = rect.x; x < rect.x + rect.width; ++x)
+          expected[static_cast<size_t>(y) * imageWidth() + x] =
+              ramp[static_cast<size_t>(y) * imageWidth() + x];
+    EXPECT_TRUE(
+        pixelexpect::depthMatches(imageDepth(), expected, imageWidth(), kSize, tolerance(), what));
+  };
+  setDepth(0, 0, imageWidth(), kSize, 0.9);
+  store.restore(false);
+  expectRampIn({low, high}, "all");
+  setDepth(0, 0, imageWidth(), kSize, 0.9);
+  const CsgWindowRect part{35, 42, 10, 6};
+  store.restore(true, part);
+  expectRampIn({part}, "part");
+}
+
 // Saving must not disturb the caller's state: copy mode brackets its changes, memory mode
 // changes only the pack alignment.
 TEST_P(CsgZBufferStoreGLTest, SaveKeepsTheCallersState) {
