@@ -67,18 +67,16 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
     }
     // Invisible passes: depth and stencil only.
     beginInvisiblePasses(options);
-    if (merged) {
-      store.save();
-      ++statistics.depthReads.value;
-    }
 
     VekShapes intersected;
     VekShapes subtracted;
     splitProduct(product, intersected, subtracted);
     // Counting passes, with back faces culled as the layers are drawn: every product is
     // counted alike, whatever culling the caller or an earlier product's passes left.
-    const unsigned int kA = layerCount(intersected);
-    const unsigned int kB = layerCount(subtracted);
+    const std::vector<CsgWindowRect> rects = itemRects(product);
+    const CsgProductLayers counted = countProductLayers(product, intersected, subtracted, rects);
+    const unsigned int kA = counted.kA;
+    const unsigned int kB = counted.kB;
     const unsigned int layers = kA + kB;
     const unsigned int counterBits = bitsToCount(std::max(kA, kB));
     // Counter bits: at most 8 (counts saturate at 255), so the shift is defined.
@@ -87,36 +85,53 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
     statistics.backDepthComplexity.value += static_cast<int>(kB);
     statistics.depthComplexity.value += static_cast<int>(layers);
     statistics.stencilKBits.value = counterBits;
+    if (merged) {
+      // Phase 1 changes depth only inside the layers' rectangles (the counting passes
+      // write none), so only they are kept.
+      store.save(counted.layered);
+      ++statistics.depthReads.value;
+    }
+    const std::size_t batches = parityBatchCount(product.items, product.items.size(), counterBits);
 
     // Phase 1: extract, test and record each layer. Stencil bits:
     //   below K:      fragment count, then parity bits of the batch being tested;
     //   K and above:  1 where layer (resultBit - K) of the current group survived.
+    // Each layer's passes are limited to its rectangle, outside which it has no fragment or
+    // no point of the product; there its result bit keeps an older value, which phase 2,
+    // limited to the same rectangle, never reads.
     unsigned int resultBit = counterBits;
     for (unsigned int l = 0; l < layers; ++l) {
-      glStencilMask(layerMask);
-      glClear(GL_STENCIL_BUFFER_BIT);
-      ++statistics.stencilClears.value;
-      // Layer pass: only the fragment arriving at count l (or l - kA) writes its depth.
-      drawLayer(l, kA, intersected, subtracted, layerMask);
-      // Reset pass: counter bits back to 0; the recorded bits stay.
-      glStencilMask(layerMask);
-      glClear(GL_STENCIL_BUFFER_BIT);
-      ++statistics.stencilClears.value;
-      // Parity passes on the counter bits: the layer goes to the far plane where it fails.
-      // Pixels without a fragment of this layer keep an older depth; phase 2 draws nothing
-      // there for this layer, so that does no harm.
-      clipProductByParity(product.items, product.items.size(), counterBits, GL_LEQUAL, layerMask,
-                          statistics);
-      // Record pass: the far quad passes GL_GREATER where the layer kept a depth nearer
-      // than the far plane and sets the layer's bit there; elsewhere it clears the bit.
-      const GLuint m = bitMask(resultBit);
-      glStencilMask(m);
-      glStencilFunc(GL_ALWAYS, static_cast<GLint>(m), m);
-      glStencilOp(GL_ZERO, GL_ZERO, GL_REPLACE);
-      glDepthMask(GL_FALSE);
-      glDepthFunc(GL_GREATER);
-      glDisable(GL_CULL_FACE);
-      fillViewportFar();
+      const CsgWindowRect& within = counted.rects[l];
+      if (within.empty()) {
+        // Nothing of the layer survives: its clears are counted as if it had been drawn.
+        statistics.stencilClears.value += static_cast<unsigned int>(2 + batches);
+      } else {
+        const CsgScissorScope scissor(within);
+        glStencilMask(layerMask);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        ++statistics.stencilClears.value;
+        // Layer pass: only the fragment arriving at count l (or l - kA) writes its depth.
+        drawLayer(l, kA, intersected, subtracted, layerMask);
+        // Reset pass: counter bits back to 0; the recorded bits stay.
+        glStencilMask(layerMask);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        ++statistics.stencilClears.value;
+        // Parity passes on the counter bits: the layer goes to the far plane where it
+        // fails. Pixels without a fragment of this layer keep an older depth; phase 2 draws
+        // nothing there for this layer, so that does no harm.
+        clipProductByParity(product.items, product.items.size(), counterBits, GL_LEQUAL,
+                            layerMask, statistics, rects, within);
+        // Record pass: the far quad passes GL_GREATER where the layer kept a depth nearer
+        // than the far plane and sets the layer's bit there; elsewhere it clears the bit.
+        const GLuint m = bitMask(resultBit);
+        glStencilMask(m);
+        glStencilFunc(GL_ALWAYS, static_cast<GLint>(m), m);
+        glStencilOp(GL_ZERO, GL_ZERO, GL_REPLACE);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_GREATER);
+        glDisable(GL_CULL_FACE);
+        fillViewportFar();
+      }
       ++resultBit;
       if (resultBit == stencilBits && l + 1 < layers) {
         // Out of result bits: keep them all in memory and start the group again.
@@ -148,9 +163,15 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
         resultBit = stencilBits;
       }
       --resultBit;
+      // Counted as if drawn: a layer without a rectangle has no fragment to shade.
+      ++statistics.stencilClears.value;
+      const CsgWindowRect& within = counted.rects[l];
+      if (within.empty()) {
+        continue;
+      }
+      const CsgScissorScope scissor(within);
       glStencilMask(layerMask);
       glClear(GL_STENCIL_BUFFER_BIT);
-      ++statistics.stencilClears.value;
       // Shading pass: the l-th fragment, only where layer l survived, lit and depth-tested.
       glDepthFunc(GL_LESS);
       glDepthMask(GL_TRUE);

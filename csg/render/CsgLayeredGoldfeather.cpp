@@ -44,6 +44,9 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
   beginInvisiblePasses(options);
   // Every stencil clear resets all bits.
   glStencilMask(~0u);
+  // The counting passes and the layers touch the stencil buffer only inside their
+  // rectangles and leave it clear there; this clear leaves it clear everywhere else.
+  glClear(GL_STENCIL_BUFFER_BIT);
 
   CsgLayerMerge merge(store, statistics);
   for (const CsgProduct& product : products) {
@@ -55,25 +58,32 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
     splitProduct(product, intersected, subtracted);
     // Counting passes, with back faces culled as the layers are drawn: every product is
     // counted alike, whatever culling the caller or an earlier product's passes left.
-    const unsigned int kA = layerCount(intersected);
-    const unsigned int kB = layerCount(subtracted);
+    const std::vector<CsgWindowRect> rects = itemRects(product);
+    const CsgProductLayers layers = countProductLayers(product, intersected, subtracted, rects);
+    const unsigned int kA = layers.kA;
+    const unsigned int kB = layers.kB;
     statistics.frontDepthComplexity.value += static_cast<int>(kA);
     statistics.backDepthComplexity.value += static_cast<int>(kB);
     statistics.depthComplexity.value += static_cast<int>(kA + kB);
+    if (kA + kB != 0) {
+      // The counts are cleared wherever the counting passes left them.
+      const CsgScissorScope scissor(layers.counted);
+      glClear(GL_STENCIL_BUFFER_BIT);
+    }
 
-    // Every point of the product lies inside each intersected primitive: outside this
-    // rectangle a layer is clipped to far and the merge keeps the saved result, so the
-    // layers, their saves and their merges are limited to it.
-    const CsgWindowRect inside = productRect(product);
-    const std::vector<CsgWindowRect> rects = itemRects(product);
+    const std::size_t batches = parityBatchCount(product.items, product.items.size(), stencilBits);
     for (unsigned int l = 0; l < kA + kB; ++l) {
-      if (l == 0) {
-        // The counts of the counting passes are cleared everywhere, so the stencil buffer
-        // is left clear outside the rectangle too.
-        glClear(GL_STENCIL_BUFFER_BIT);
+      // Outside its rectangle the layer has no fragment, or no point of the product: the
+      // passes below would leave every pixel there as it was, so they are limited to it.
+      const CsgWindowRect& within = layers.rects[l];
+      merge.begin(within);
+      if (within.empty()) {
+        // No pixel can change: the layer's clears are counted as if it had been drawn.
+        statistics.stencilClears.value += static_cast<unsigned int>(2 + batches);
+        merge.end();
+        continue;
       }
-      const CsgScissorScope scissor(inside);
-      merge.begin(inside);
+      const CsgScissorScope scissor(within);
       if (l != 0) {
         glClear(GL_STENCIL_BUFFER_BIT);
       }
@@ -89,7 +99,7 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
       // at the stored depth counts as in front, so the layer's primitive tests inside when
       // intersected (its front face flips the bit) and outside when subtracted (both do).
       clipProductByParity(product.items, product.items.size(), stencilBits, GL_LEQUAL, ~0u,
-                          statistics, rects, inside);
+                          statistics, rects, within);
       merge.end();
     }
   }

@@ -141,10 +141,121 @@ void drawLayer(unsigned int l, unsigned int kA, VekShape& intersected, VekShape&
   }
 }
 
-unsigned int layerCount(VekShape& shape) {
+unsigned int layerCount(VekShape& shape, const CsgWindowRect& within,
+                        std::vector<CsgWindowRect>& rects) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  return maxDepthComplexity(shape);
+  rects.clear();
+  if (within.empty()) {
+    // The shape draws no pixel of the viewport: no layer.
+    return 0;
+  }
+  {
+    const CsgScissorScope scissor(within);
+    countDepthComplexity(shape);
+  }
+  if (stencilBitCount() == 0) {
+    // Reading a stencil buffer that does not exist is a GL error; every count is 0.
+    return 0;
+  }
+  // Kept between calls, as in stencilHistogram.
+  static std::vector<unsigned char> bytes;
+  bytes.resize(static_cast<std::size_t>(within.width) * within.height);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(within.x, within.y, within.width, within.height, GL_STENCIL_INDEX,
+               GL_UNSIGNED_BYTE, bytes.data());
+  // The bounds of the pixels of each count, rows bottom to top, in one pass.
+  std::array<GLint, 256> left;
+  std::array<GLint, 256> right;
+  std::array<GLint, 256> bottom;
+  std::array<GLint, 256> top;
+  left.fill(within.width);
+  right.fill(-1);
+  bottom.fill(within.height);
+  top.fill(-1);
+  unsigned int most = 0;
+  const unsigned char* value = bytes.data();
+  for (GLint y = 0; y < within.height; ++y) {
+    for (GLint x = 0; x < within.width; ++x, ++value) {
+      const unsigned int c = *value;
+      if (c == 0) continue;
+      left[c] = std::min(left[c], x);
+      right[c] = std::max(right[c], x);
+      bottom[c] = std::min(bottom[c], y);
+      top[c] = std::max(top[c], y);
+      most = std::max(most, c);
+    }
+  }
+  // Layer c covers the pixels of every count above c: the bounds of those counts, from the
+  // deepest layer up.
+  rects.resize(most);
+  GLint x0 = within.width;
+  GLint x1 = -1;
+  GLint y0 = within.height;
+  GLint y1 = -1;
+  for (unsigned int c = most; c-- > 0;) {
+    x0 = std::min(x0, left[c + 1]);
+    x1 = std::max(x1, right[c + 1]);
+    y0 = std::min(y0, bottom[c + 1]);
+    y1 = std::max(y1, top[c + 1]);
+    rects[c] = {within.x + x0, within.y + y0, x1 - x0 + 1, y1 - y0 + 1};
+  }
+  return most;
+}
+
+namespace {
+
+// The smallest rectangle holding both.
+CsgWindowRect bound(const CsgWindowRect& a, const CsgWindowRect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const GLint x = std::min(a.x, b.x);
+  const GLint y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.width, b.x + b.width) - x,
+          std::max(a.y + a.height, b.y + b.height) - y};
+}
+
+}  // namespace
+
+CsgProductLayers countProductLayers(const CsgProduct& product, VekShape& intersected,
+                                    VekShape& subtracted,
+                                    const std::vector<CsgWindowRect>& itemRects) {
+  CsgWindowRect drawnA;
+  CsgWindowRect drawnB;
+  for (std::size_t k = 0; k < product.items.size(); ++k) {
+    CsgWindowRect& drawn = product.items[k].intersected ? drawnA : drawnB;
+    drawn = bound(drawn, itemRects[k]);
+  }
+  CsgProductLayers layers;
+  std::vector<CsgWindowRect> rectsA;
+  std::vector<CsgWindowRect> rectsB;
+  layers.kA = layerCount(intersected, drawnA, rectsA);
+  layers.kB = layerCount(subtracted, drawnB, rectsB);
+  layers.counted = bound(drawnA, drawnB);
+  // Every point of the product lies inside each intersected primitive.
+  CsgWindowRect inside = viewportRect();
+  for (std::size_t k = 0; k < product.items.size(); ++k) {
+    if (product.items[k].intersected && product.items[k].primitive) {
+      inside = intersect(inside, itemRects[k]);
+    }
+  }
+  for (const std::vector<CsgWindowRect>* rects : {&rectsA, &rectsB}) {
+    for (const CsgWindowRect& rect : *rects) {
+      layers.rects.push_back(intersect(rect, inside));
+      layers.layered = bound(layers.layered, layers.rects.back());
+    }
+  }
+  return layers;
+}
+
+std::size_t parityBatchCount(const std::vector<CsgProductItem>& items, std::size_t skip,
+                             unsigned int batchBits) {
+  std::size_t tested = 0;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k != skip && items[k].primitive) ++tested;
+  }
+  if (batchBits == 0) return tested != 0 ? 1 : 0;
+  return (tested + batchBits - 1) / batchBits;
 }
 
 void splitProduct(const CsgProduct& product, VekShapes& intersected, VekShapes& subtracted) {

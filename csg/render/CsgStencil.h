@@ -92,7 +92,36 @@ void drawLayer(unsigned int l, unsigned int kA, VekShape& intersected, VekShape&
 // the count does not depend on options.cullFaces, nor on what an earlier pass left).
 // A closed shape has as many back faces as front faces over every pixel, so the count
 // holds for the subtracted primitives' back-face layers too. Leaves back faces culled.
-unsigned int layerCount(VekShape& shape);
+//
+// The count pass and its read are limited to `within`, which must hold every pixel the
+// shape can draw; the stencil buffer outside it keeps what it held. From the same read,
+// rects[c] for every c below the count bounds the pixels with more than c faces: the
+// pixels where layer c has a fragment.
+unsigned int layerCount(VekShape& shape, const CsgWindowRect& within,
+                        std::vector<CsgWindowRect>& rects);
+
+// The layers of a product as the layered renderers extract them: kA of its intersected
+// primitives' front faces, then kB of its subtracted primitives' back faces.
+struct CsgProductLayers {
+  unsigned int kA = 0;
+  unsigned int kB = 0;
+  // One per layer: holds every pixel where the layer has a fragment and the product has a
+  // point (the product's rectangle); outside it the layer's passes change nothing. Empty
+  // when the layer has no pixel inside every intersected primitive's rectangle.
+  std::vector<CsgWindowRect> rects;
+  // Every pixel the two counting passes left a count in.
+  CsgWindowRect counted;
+  // The bounds of all the layers' rectangles.
+  CsgWindowRect layered;
+};
+// Counts the layers of the product (split into its two containers, as splitProduct does)
+// with layerCount, each container counted within the bounds of its items' rectangles.
+CsgProductLayers countProductLayers(const CsgProduct& product, VekShape& intersected,
+                                    VekShape& subtracted,
+                                    const std::vector<CsgWindowRect>& itemRects);
+// The number of batches clipProductByParity runs over the items.
+std::size_t parityBatchCount(const std::vector<CsgProductItem>& items, std::size_t skip,
+                             unsigned int batchBits);
 
 // Fills the two containers with the primitives of the product's intersected and of its
 // subtracted items, in product order (shared, not copied).
