@@ -73,8 +73,8 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
     splitProduct(product, intersected, subtracted);
     // Counting passes, with back faces culled as the layers are drawn: every product is
     // counted alike, whatever culling the caller or an earlier product's passes left.
-    const std::vector<CsgWindowRect> rects = itemRects(product);
-    const CsgProductLayers counted = countProductLayers(product, intersected, subtracted, rects);
+    const CsgProductLayers counted =
+        countProductLayers(product, intersected, subtracted, itemRects(product));
     const unsigned int kA = counted.kA;
     const unsigned int kB = counted.kB;
     const unsigned int layers = kA + kB;
@@ -119,8 +119,8 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
         // Parity passes on the counter bits: the layer goes to the far plane where it
         // fails. Pixels without a fragment of this layer keep an older depth; phase 2 draws
         // nothing there for this layer, so that does no harm.
-        clipProductByParity(product.items, product.items.size(), counterBits, GL_LEQUAL,
-                            layerMask, statistics, rects, within);
+        clipProductByParity(product.items, product.items.size(), counterBits, GL_LEQUAL, layerMask,
+                            statistics, counted.itemRects[l], within);
         // Record pass: the far quad passes GL_GREATER where the layer kept a depth nearer
         // than the far plane and sets the layer's bit there; elsewhere it clears the bit.
         const GLuint m = bitMask(resultBit);

@@ -58,8 +58,8 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
     splitProduct(product, intersected, subtracted);
     // Counting passes, with back faces culled as the layers are drawn: every product is
     // counted alike, whatever culling the caller or an earlier product's passes left.
-    const std::vector<CsgWindowRect> rects = itemRects(product);
-    const CsgProductLayers layers = countProductLayers(product, intersected, subtracted, rects);
+    const CsgProductLayers layers =
+        countProductLayers(product, intersected, subtracted, itemRects(product));
     const unsigned int kA = layers.kA;
     const unsigned int kB = layers.kB;
     statistics.frontDepthComplexity.value += static_cast<int>(kA);
@@ -99,7 +99,7 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
       // at the stored depth counts as in front, so the layer's primitive tests inside when
       // intersected (its front face flips the bit) and outside when subtracted (both do).
       clipProductByParity(product.items, product.items.size(), stencilBits, GL_LEQUAL, ~0u,
-                          statistics, rects, within);
+                          statistics, layers.itemRects[l], within);
       merge.end();
     }
   }

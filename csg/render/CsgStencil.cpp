@@ -141,11 +141,58 @@ void drawLayer(unsigned int l, unsigned int kA, VekShape& intersected, VekShape&
   }
 }
 
+namespace {
+
+// Side of the square tiles that keep the largest count of their pixels.
+constexpr GLint countTile = 16;
+
+// The counts of one counted rectangle, coarsely: the largest count in each tile.
+struct CsgCountTiles {
+  CsgWindowRect within;
+  GLint columns = 0;
+  std::vector<unsigned char> most;
+
+  // Whether rect holds a tile with a count above c: false proves that no pixel of rect has
+  // one.
+  bool above(const CsgWindowRect& rect, unsigned int c) const {
+    const CsgWindowRect r = intersect(rect, within);
+    if (r.empty()) return false;
+    const GLint x0 = (r.x - within.x) / countTile;
+    const GLint x1 = (r.x + r.width - 1 - within.x) / countTile;
+    const GLint y0 = (r.y - within.y) / countTile;
+    const GLint y1 = (r.y + r.height - 1 - within.y) / countTile;
+    for (GLint y = y0; y <= y1; ++y) {
+      for (GLint x = x0; x <= x1; ++x) {
+        if (most[static_cast<std::size_t>(y * columns + x)] > c) return true;
+      }
+    }
+    return false;
+  }
+};
+
+// The smallest rectangle holding both.
+CsgWindowRect bound(const CsgWindowRect& a, const CsgWindowRect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const GLint x = std::min(a.x, b.x);
+  const GLint y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.width, b.x + b.width) - x,
+          std::max(a.y + a.height, b.y + b.height) - y};
+}
+
+// The number of layers drawLayer finds in the shape, counted with back faces culled inside
+// `within`, which holds every pixel the shape can draw. From the same stencil read,
+// rects[c] for every c below the count bounds the pixels with more than c faces (where
+// layer c has a fragment), and tiles keeps the counts coarsely.
 unsigned int layerCount(VekShape& shape, const CsgWindowRect& within,
-                        std::vector<CsgWindowRect>& rects) {
+                        std::vector<CsgWindowRect>& rects, CsgCountTiles& tiles) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   rects.clear();
+  tiles.within = within;
+  tiles.columns = (within.width + countTile - 1) / countTile;
+  const GLint rows = (within.height + countTile - 1) / countTile;
+  tiles.most.assign(within.empty() ? 0 : static_cast<std::size_t>(tiles.columns * rows), 0);
   if (within.empty()) {
     // The shape draws no pixel of the viewport: no layer.
     return 0;
@@ -162,8 +209,8 @@ unsigned int layerCount(VekShape& shape, const CsgWindowRect& within,
   static std::vector<unsigned char> bytes;
   bytes.resize(static_cast<std::size_t>(within.width) * within.height);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(within.x, within.y, within.width, within.height, GL_STENCIL_INDEX,
-               GL_UNSIGNED_BYTE, bytes.data());
+  glReadPixels(within.x, within.y, within.width, within.height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE,
+               bytes.data());
   // The bounds of the pixels of each count, rows bottom to top, in one pass.
   std::array<GLint, 256> left;
   std::array<GLint, 256> right;
@@ -176,6 +223,8 @@ unsigned int layerCount(VekShape& shape, const CsgWindowRect& within,
   unsigned int most = 0;
   const unsigned char* value = bytes.data();
   for (GLint y = 0; y < within.height; ++y) {
+    unsigned char* tileRow =
+        tiles.most.data() + static_cast<std::size_t>(y / countTile) * tiles.columns;
     for (GLint x = 0; x < within.width; ++x, ++value) {
       const unsigned int c = *value;
       if (c == 0) continue;
@@ -184,6 +233,8 @@ unsigned int layerCount(VekShape& shape, const CsgWindowRect& within,
       bottom[c] = std::min(bottom[c], y);
       top[c] = std::max(top[c], y);
       most = std::max(most, c);
+      unsigned char& tile = tileRow[x / countTile];
+      tile = std::max(tile, *value);
     }
   }
   // Layer c covers the pixels of every count above c: the bounds of those counts, from the
@@ -203,18 +254,6 @@ unsigned int layerCount(VekShape& shape, const CsgWindowRect& within,
   return most;
 }
 
-namespace {
-
-// The smallest rectangle holding both.
-CsgWindowRect bound(const CsgWindowRect& a, const CsgWindowRect& b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  const GLint x = std::min(a.x, b.x);
-  const GLint y = std::min(a.y, b.y);
-  return {x, y, std::max(a.x + a.width, b.x + b.width) - x,
-          std::max(a.y + a.height, b.y + b.height) - y};
-}
-
 }  // namespace
 
 CsgProductLayers countProductLayers(const CsgProduct& product, VekShape& intersected,
@@ -229,8 +268,10 @@ CsgProductLayers countProductLayers(const CsgProduct& product, VekShape& interse
   CsgProductLayers layers;
   std::vector<CsgWindowRect> rectsA;
   std::vector<CsgWindowRect> rectsB;
-  layers.kA = layerCount(intersected, drawnA, rectsA);
-  layers.kB = layerCount(subtracted, drawnB, rectsB);
+  CsgCountTiles tilesA;
+  CsgCountTiles tilesB;
+  layers.kA = layerCount(intersected, drawnA, rectsA, tilesA);
+  layers.kB = layerCount(subtracted, drawnB, rectsB, tilesB);
   layers.counted = bound(drawnA, drawnB);
   // Every point of the product lies inside each intersected primitive.
   CsgWindowRect inside = viewportRect();
@@ -239,11 +280,24 @@ CsgProductLayers countProductLayers(const CsgProduct& product, VekShape& interse
       inside = intersect(inside, itemRects[k]);
     }
   }
-  for (const std::vector<CsgWindowRect>* rects : {&rectsA, &rectsB}) {
-    for (const CsgWindowRect& rect : *rects) {
-      layers.rects.push_back(intersect(rect, inside));
-      layers.layered = bound(layers.layered, layers.rects.back());
+  const unsigned int count = layers.kA + layers.kB;
+  layers.rects.resize(count);
+  layers.itemRects.assign(count, itemRects);
+  for (unsigned int l = 0; l < count; ++l) {
+    const bool front = l < layers.kA;
+    const CsgCountTiles& tiles = front ? tilesA : tilesB;
+    const unsigned int c = front ? l : l - layers.kA;
+    CsgWindowRect& rect = layers.rects[l];
+    rect = intersect(front ? rectsA[c] : rectsB[c], inside);
+    for (std::size_t k = 0; k < product.items.size() && !rect.empty(); ++k) {
+      CsgWindowRect& itemRect = layers.itemRects[l][k];
+      if (tiles.above(intersect(itemRect, rect), c)) continue;
+      // No fragment of the layer lies under the item: its parity bit stays 0 wherever the
+      // layer has one, so an intersected item leaves nothing of the layer.
+      itemRect = {};
+      if (product.items[k].intersected) rect = {};
     }
+    layers.layered = bound(layers.layered, rect);
   }
   return layers;
 }

@@ -87,19 +87,6 @@ void passNthFragment(unsigned int n, GLuint countMask, GLuint keyMask = 0, GLuin
 void drawLayer(unsigned int l, unsigned int kA, VekShape& intersected, VekShape& subtracted,
                GLuint mask);
 
-// The number of layers drawLayer finds in the shape: the most faces that one pixel sees
-// with back faces culled, as the layers are drawn, whatever culling the caller had (so
-// the count does not depend on options.cullFaces, nor on what an earlier pass left).
-// A closed shape has as many back faces as front faces over every pixel, so the count
-// holds for the subtracted primitives' back-face layers too. Leaves back faces culled.
-//
-// The count pass and its read are limited to `within`, which must hold every pixel the
-// shape can draw; the stencil buffer outside it keeps what it held. From the same read,
-// rects[c] for every c below the count bounds the pixels with more than c faces: the
-// pixels where layer c has a fragment.
-unsigned int layerCount(VekShape& shape, const CsgWindowRect& within,
-                        std::vector<CsgWindowRect>& rects);
-
 // The layers of a product as the layered renderers extract them: kA of its intersected
 // primitives' front faces, then kB of its subtracted primitives' back faces.
 struct CsgProductLayers {
@@ -107,15 +94,25 @@ struct CsgProductLayers {
   unsigned int kB = 0;
   // One per layer: holds every pixel where the layer has a fragment and the product has a
   // point (the product's rectangle); outside it the layer's passes change nothing. Empty
-  // when the layer has no pixel inside every intersected primitive's rectangle.
+  // when no pixel of the layer can survive: an intersected primitive misses it.
   std::vector<CsgWindowRect> rects;
+  // One per layer, one per item: the item's window rectangle, or an empty one where the
+  // item has no pixel near the layer's fragments, so that its parity draw flips no bit
+  // where the layer has a fragment.
+  std::vector<std::vector<CsgWindowRect>> itemRects;
   // Every pixel the two counting passes left a count in.
   CsgWindowRect counted;
   // The bounds of all the layers' rectangles.
   CsgWindowRect layered;
 };
-// Counts the layers of the product (split into its two containers, as splitProduct does)
-// with layerCount, each container counted within the bounds of its items' rectangles.
+// Counts the layers of the product, given its two containers (as splitProduct fills them)
+// and its items' window rectangles (as itemRects gives them). kA and kB are the most faces
+// that one pixel sees with back faces culled, as the layers are drawn, whatever culling the
+// caller had (so the counts depend neither on options.cullFaces nor on what an earlier pass
+// left); a closed shape has as many back faces as front faces over every pixel, so the
+// count holds for the back-face layers too. Each count pass and its stencil read are
+// limited to the bounds of its items' rectangles; the stencil buffer outside them keeps
+// what it held, inside them the counts. Leaves back faces culled.
 CsgProductLayers countProductLayers(const CsgProduct& product, VekShape& intersected,
                                     VekShape& subtracted,
                                     const std::vector<CsgWindowRect>& itemRects);
