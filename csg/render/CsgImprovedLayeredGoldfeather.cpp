@@ -111,7 +111,9 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
         glClear(GL_STENCIL_BUFFER_BIT);
         ++statistics.stencilClears.value;
         // Layer pass: only the fragment arriving at count l (or l - kA) writes its depth.
-        drawLayer(l, kA, intersected, subtracted, layerMask);
+        VekShapes drawn;
+        layerPrimitives(product, counted, l, drawn);
+        drawLayer(l, kA, drawn, drawn, layerMask);
         // Reset pass: counter bits back to 0; the recorded bits stay.
         glStencilMask(layerMask);
         glClear(GL_STENCIL_BUFFER_BIT);
@@ -182,15 +184,11 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
       // A result bit beyond the 32 a mask holds (possible only when the counter bits fill
       // the stencil buffer, and the image is wrong anyway) gives an empty key.
       const GLuint m = bitMask(resultBit);
-      if (l < kA) {
-        glCullFace(GL_BACK);
-        passNthFragment(l, layerMask, m, m);
-        intersected.draw();
-      } else {
-        glCullFace(GL_FRONT);
-        passNthFragment(l - kA, layerMask, m, m);
-        subtracted.draw();
-      }
+      glCullFace(l < kA ? GL_BACK : GL_FRONT);
+      passNthFragment(l < kA ? l : l - kA, layerMask, m, m);
+      VekShapes drawn;
+      layerPrimitives(product, counted, l, drawn);
+      drawn.draw();
     }
     savedStencils.clear();
   }

@@ -91,7 +91,9 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
       // Layer pass: every fragment counts, and only the one arriving at count l (or l - kA)
       // writes its depth: the l-th intersected front face or the (l - kA)-th subtracted back
       // face per pixel. Pixels with fewer fragments keep their depth.
-      drawLayer(l, kA, intersected, subtracted, ~0u);
+      VekShapes drawn;
+      layerPrimitives(product, layers, l, drawn);
+      drawLayer(l, kA, drawn, drawn, ~0u);
       // Reset pass: counts back to 0 for the parity bits.
       glClear(GL_STENCIL_BUFFER_BIT);
       ++statistics.stencilClears.value;

@@ -302,6 +302,17 @@ CsgProductLayers countProductLayers(const CsgProduct& product, VekShape& interse
   return layers;
 }
 
+void layerPrimitives(const CsgProduct& product, const CsgProductLayers& layers, unsigned int l,
+                     VekShapes& shapes) {
+  const bool front = l < layers.kA;
+  for (std::size_t k = 0; k < product.items.size(); ++k) {
+    const CsgProductItem& item = product.items[k];
+    if (item.intersected == front && !layers.itemRects[l][k].empty()) {
+      shapes.push_back(item.primitive);
+    }
+  }
+}
+
 std::size_t parityBatchCount(const std::vector<CsgProductItem>& items, std::size_t skip,
                              unsigned int batchBits) {
   std::size_t tested = 0;

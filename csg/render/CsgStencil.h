@@ -116,6 +116,12 @@ struct CsgProductLayers {
 CsgProductLayers countProductLayers(const CsgProduct& product, VekShape& intersected,
                                     VekShape& subtracted,
                                     const std::vector<CsgWindowRect>& itemRects);
+// The primitives that layer l needs drawn, in product order: the intersected ones for the
+// first kA layers, the subtracted ones after. Left out are those whose rectangle for the
+// layer is empty: they add fragments only where the layer has none, so every fragment of
+// the layer keeps its place in its pixel's count.
+void layerPrimitives(const CsgProduct& product, const CsgProductLayers& layers, unsigned int l,
+                     VekShapes& shapes);
 // The number of batches clipProductByParity runs over the items.
 std::size_t parityBatchCount(const std::vector<CsgProductItem>& items, std::size_t skip,
                              unsigned int batchBits);
