@@ -444,6 +444,7 @@ void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t s
   while (k < items.size()) {
     unsigned int bit = 0;
     std::uint32_t mask = 0;
+    bool drawn = false;
     for (; k < items.size(); ++k) {
       const CsgProductItem& item = items[k];
       if (k != skip && item.primitive) {
@@ -455,6 +456,7 @@ void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t s
           mask &= ~bitMask(bit);
         }
         if (seen) toggleParity(*item.primitive, bit, depthFunc);
+        drawn = drawn || seen;
         ++bit;
         if (bit == batchBits) {
           ++k;
@@ -463,9 +465,13 @@ void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t s
       }
     }
     if (bit != 0) {
-      clipToParity(mask, clipMask);
-      // Reset pass: the batch's parity bits go back to 0 for the next batch.
-      glClear(GL_STENCIL_BUFFER_BIT);
+      // A batch that drew nothing and expects every bit clear leaves its bits 0, which
+      // clip no pixel: its clip and its clear change nothing, and the clear is counted.
+      if (drawn || mask != 0) {
+        clipToParity(mask, clipMask);
+        // Reset pass: the batch's parity bits go back to 0 for the next batch.
+        glClear(GL_STENCIL_BUFFER_BIT);
+      }
       ++statistics.stencilClears.value;
     }
   }

@@ -174,7 +174,9 @@ void clipToParity(std::uint32_t mask, GLuint stencilMask);
 // With itemRects (one window rectangle per item, as windowRect gives) the caller has
 // scissored the passes to `within`: an item whose rectangle misses it has no fragment there
 // and cannot flip its bit, so its draw is left out. Its bit and its place in the batches
-// stay, and so do the clip quads and clears.
+// stay, and so do the clip quads and clears, except in a batch that drew nothing and
+// expects every bit clear (subtracted items only): it would clip no pixel, so its clip
+// quad and clear are left out, the clear still counted.
 void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t skip,
                          unsigned int batchBits, GLenum depthFunc, GLuint clipMask,
                          CsgStatistics& statistics,
