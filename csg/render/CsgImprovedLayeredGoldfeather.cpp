@@ -8,17 +8,23 @@
 //
 // Passes per product of n items, with kA and kB the depth complexities of its intersected
 // front faces and its subtracted back faces and L = kA + kB layers:
-//   counting: two depth-complexity draws, each reading back the whole stencil buffer, with
-//             back faces culled whatever options.cullFaces says, so that the counts do
-//             not depend on the order of the products;
-//   phase 1:  per layer, one draw of all intersected or all subtracted primitives, n parity
-//             draws in batches of K bits (each batch one clip quad and one stencil clear),
-//             and one full-viewport quad recording the survivors;
+//   counting: two depth-complexity draws, each scissored to the bounds of its primitives'
+//             window rectangles and reading back the stencil buffer there, with back faces
+//             culled whatever options.cullFaces says, so that the counts do not depend on
+//             the order of the products; the same read gives each layer's rectangle;
+//   phase 1:  per layer, one draw of the intersected or the subtracted primitives that reach
+//             it, one parity draw per item near its fragments in batches of K bits (each
+//             batch one clip quad and one stencil clear), and one quad recording the
+//             survivors;
 //   phase 2:  per layer, the same draw again, shaded, through the recorded bit;
-//   depth:    one save before and one restore between the phases (the first product clears
-//             the depth buffer instead); one stencil read and write per (stencil bits - K)
-//             layers beyond the first group.
-// Then the single-primitive products are drawn shaded, depth-tested against the result.
+//   depth:    one save of the layers' bounds before and one restore between the phases (the
+//             first product clears the depth buffer instead); one stencil read and write per
+//             (stencil bits - K) layers beyond the first group.
+// Both phases scissor each layer to its rectangle: the pixels where it has a fragment,
+// within the rectangle its product's intersected primitives share. A layer that an
+// intersected primitive misses cannot survive and draws nothing, though its clears are
+// counted. Then the single-primitive products are drawn shaded, depth-tested against the
+// result.
 //
 // Leaves the result's depth and shading; the stencil buffer holds what the last passes left.
 // All other state is restored. Phase 2 shades by depth test GL_LESS against the restored
@@ -97,8 +103,9 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
     //   below K:      fragment count, then parity bits of the batch being tested;
     //   K and above:  1 where layer (resultBit - K) of the current group survived.
     // Each layer's passes are limited to its rectangle, outside which it has no fragment or
-    // no point of the product; there its result bit keeps an older value, which phase 2,
-    // limited to the same rectangle, never reads.
+    // no point of the product; there its result bit keeps an older value (that of an
+    // earlier group, or 0 where the counting passes wrote), which phase 2, limited to the
+    // same rectangle, never reads.
     unsigned int resultBit = counterBits;
     for (unsigned int l = 0; l < layers; ++l) {
       const CsgWindowRect& within = counted.rects[l];

@@ -3,18 +3,23 @@
 //
 // Passes per product of n items, with kA and kB the depth complexities of its intersected
 // front faces and its subtracted back faces:
-//   counting: two depth-complexity draws, each reading back the whole stencil buffer, with
-//             back faces culled whatever options.cullFaces says, so that every product
-//             counts its layers alike;
-//   layers:   kA + kB draws of all intersected or all subtracted primitives, two stencil
-//             clears each;
-//   parity:   per layer n draws in batches of the stencil bits, each batch ending with one
-//             clip quad and one stencil clear;
+//   counting: two depth-complexity draws, each scissored to the bounds of its primitives'
+//             window rectangles and reading back the stencil buffer there, with back faces
+//             culled whatever options.cullFaces says, so that every product counts its
+//             layers alike; the same read gives each layer's bounding rectangle and a
+//             coarse map of where it lies;
+//   layers:   kA + kB draws of the intersected or the subtracted primitives that reach the
+//             layer, two stencil clears each;
+//   parity:   per layer one draw per item near the layer's fragments, in batches of the
+//             stencil bits, each batch ending with one clip quad and one stencil clear;
 //   merge:    per layer a depth save and a merge (not for the first layer of the call).
-// The layers, parity passes and merges are scissored to the window rectangle that the
-// product's intersected primitives share.
+// Each layer's passes, saves and merges are scissored to its rectangle: the pixels where it
+// has a fragment, within the rectangle its product's intersected primitives share. A layer
+// that an intersected primitive misses cannot survive and draws nothing, though its clears,
+// save and merge are counted. One stencil clear of the whole viewport starts the call.
 // Then one depth-only draw of the single-primitive products and the shading pass. The cost
-// follows the depth complexity rather than the number of primitives.
+// follows the depth complexity and the area each layer covers rather than the number of
+// primitives.
 //
 // The shading pass colours fragments at exactly the result's depth, so it relies on every
 // merge giving back the saved depth bit for bit (see CsgZBufferStore).
