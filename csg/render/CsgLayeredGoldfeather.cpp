@@ -83,7 +83,7 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
       const CsgWindowRect& within = layers.rects[l];
       merge.begin(within);
       if (within.empty()) {
-        // No pixel can change: the layer's clears are counted as if it had been drawn.
+        // No pixel can change: its clears, save and merge are counted as if it had been drawn.
         statistics.stencilClears.value += static_cast<unsigned int>(2 + batches);
         merge.end();
         continue;
