@@ -8,17 +8,23 @@
 //
 // Passes per product of n items, with kA and kB the depth complexities of its intersected
 // front faces and its subtracted back faces and L = kA + kB layers:
-//   counting: two depth-complexity draws, each reading back the whole stencil buffer, with
-//             back faces culled whatever options.cullFaces says, so that the counts do
-//             not depend on the order of the products;
-//   phase 1:  per layer, one draw of all intersected or all subtracted primitives, n parity
-//             draws in batches of K bits (each batch one clip quad and one stencil clear),
-//             and one full-viewport quad recording the survivors;
+//   counting: two depth-complexity draws, each scissored to the bounds of its primitives'
+//             window rectangles and reading back the stencil buffer there, with back faces
+//             culled whatever options.cullFaces says, so that the counts do not depend on
+//             the order of the products; the same read gives each layer's rectangle;
+//   phase 1:  per layer, one draw of the intersected or the subtracted primitives that reach
+//             it, one parity draw per item near its fragments in batches of K bits (each
+//             batch one clip quad and one stencil clear), and one quad recording the
+//             survivors;
 //   phase 2:  per layer, the same draw again, shaded, through the recorded bit;
-//   depth:    one save before and one restore between the phases (the first product clears
-//             the depth buffer instead); one stencil read and write per (stencil bits - K)
-//             layers beyond the first group.
-// Then the single-primitive products are drawn shaded, depth-tested against the result.
+//   depth:    one save of the layers' bounds before and one restore between the phases (the
+//             first product clears the depth buffer instead); one stencil read and write per
+//             (stencil bits - K) layers beyond the first group.
+// Both phases scissor each layer to its rectangle: the pixels where it has a fragment,
+// within the rectangle its product's intersected primitives share. A layer that an
+// intersected primitive misses cannot survive and draws nothing, though its clears are
+// counted. Then the single-primitive products are drawn shaded, depth-tested against the
+// result.
 //
 // Leaves the result's depth and shading; the stencil buffer holds what the last passes left.
 // All other state is restored. Phase 2 shades by depth test GL_LESS against the restored
@@ -67,18 +73,16 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
     }
     // Invisible passes: depth and stencil only.
     beginInvisiblePasses(options);
-    if (merged) {
-      store.save();
-      ++statistics.depthReads.value;
-    }
 
     VekShapes intersected;
     VekShapes subtracted;
     splitProduct(product, intersected, subtracted);
     // Counting passes, with back faces culled as the layers are drawn: every product is
     // counted alike, whatever culling the caller or an earlier product's passes left.
-    const unsigned int kA = layerCount(intersected);
-    const unsigned int kB = layerCount(subtracted);
+    const CsgProductLayers counted =
+        countProductLayers(product, intersected, subtracted, itemRects(product));
+    const unsigned int kA = counted.kA;
+    const unsigned int kB = counted.kB;
     const unsigned int layers = kA + kB;
     const unsigned int counterBits = bitsToCount(std::max(kA, kB));
     // Counter bits: at most 8 (counts saturate at 255), so the shift is defined.
@@ -87,36 +91,56 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
     statistics.backDepthComplexity.value += static_cast<int>(kB);
     statistics.depthComplexity.value += static_cast<int>(layers);
     statistics.stencilKBits.value = counterBits;
+    if (merged) {
+      // Phase 1 changes depth only inside the layers' rectangles (the counting passes
+      // write none), so only they are kept.
+      store.save(counted.layered);
+      ++statistics.depthReads.value;
+    }
+    const std::size_t batches = parityBatchCount(product.items, product.items.size(), counterBits);
 
     // Phase 1: extract, test and record each layer. Stencil bits:
     //   below K:      fragment count, then parity bits of the batch being tested;
     //   K and above:  1 where layer (resultBit - K) of the current group survived.
+    // Each layer's passes are limited to its rectangle, outside which it has no fragment or
+    // no point of the product; there its result bit keeps an older value (that of an
+    // earlier group, or 0 where the counting passes wrote), which phase 2, limited to the
+    // same rectangle, never reads.
     unsigned int resultBit = counterBits;
     for (unsigned int l = 0; l < layers; ++l) {
-      glStencilMask(layerMask);
-      glClear(GL_STENCIL_BUFFER_BIT);
-      ++statistics.stencilClears.value;
-      // Layer pass: only the fragment arriving at count l (or l - kA) writes its depth.
-      drawLayer(l, kA, intersected, subtracted, layerMask);
-      // Reset pass: counter bits back to 0; the recorded bits stay.
-      glStencilMask(layerMask);
-      glClear(GL_STENCIL_BUFFER_BIT);
-      ++statistics.stencilClears.value;
-      // Parity passes on the counter bits: the layer goes to the far plane where it fails.
-      // Pixels without a fragment of this layer keep an older depth; phase 2 draws nothing
-      // there for this layer, so that does no harm.
-      clipProductByParity(product.items, product.items.size(), counterBits, GL_LEQUAL, layerMask,
-                          statistics);
-      // Record pass: the far quad passes GL_GREATER where the layer kept a depth nearer
-      // than the far plane and sets the layer's bit there; elsewhere it clears the bit.
-      const GLuint m = bitMask(resultBit);
-      glStencilMask(m);
-      glStencilFunc(GL_ALWAYS, static_cast<GLint>(m), m);
-      glStencilOp(GL_ZERO, GL_ZERO, GL_REPLACE);
-      glDepthMask(GL_FALSE);
-      glDepthFunc(GL_GREATER);
-      glDisable(GL_CULL_FACE);
-      fillViewportFar();
+      const CsgWindowRect& within = counted.rects[l];
+      if (within.empty()) {
+        // Nothing of the layer survives: its clears are counted as if it had been drawn.
+        statistics.stencilClears.value += static_cast<unsigned int>(2 + batches);
+      } else {
+        const CsgScissorScope scissor(within);
+        glStencilMask(layerMask);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        ++statistics.stencilClears.value;
+        // Layer pass: only the fragment arriving at count l (or l - kA) writes its depth.
+        VekShapes drawn;
+        layerPrimitives(product, counted, l, drawn);
+        drawLayer(l, kA, drawn, drawn, layerMask);
+        // Reset pass: counter bits back to 0; the recorded bits stay.
+        glStencilMask(layerMask);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        ++statistics.stencilClears.value;
+        // Parity passes on the counter bits: the layer goes to the far plane where it
+        // fails. Pixels without a fragment of this layer keep an older depth; phase 2 draws
+        // nothing there for this layer, so that does no harm.
+        clipProductByParity(product.items, product.items.size(), counterBits, GL_LEQUAL, layerMask,
+                            statistics, counted.itemRects[l], within);
+        // Record pass: the far quad passes GL_GREATER where the layer kept a depth nearer
+        // than the far plane and sets the layer's bit there; elsewhere it clears the bit.
+        const GLuint m = bitMask(resultBit);
+        glStencilMask(m);
+        glStencilFunc(GL_ALWAYS, static_cast<GLint>(m), m);
+        glStencilOp(GL_ZERO, GL_ZERO, GL_REPLACE);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_GREATER);
+        glDisable(GL_CULL_FACE);
+        fillViewportFar();
+      }
       ++resultBit;
       if (resultBit == stencilBits && l + 1 < layers) {
         // Out of result bits: keep them all in memory and start the group again.
@@ -148,9 +172,15 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
         resultBit = stencilBits;
       }
       --resultBit;
+      // Counted as if drawn: a layer without a rectangle has no fragment to shade.
+      ++statistics.stencilClears.value;
+      const CsgWindowRect& within = counted.rects[l];
+      if (within.empty()) {
+        continue;
+      }
+      const CsgScissorScope scissor(within);
       glStencilMask(layerMask);
       glClear(GL_STENCIL_BUFFER_BIT);
-      ++statistics.stencilClears.value;
       // Shading pass: the l-th fragment, only where layer l survived, lit and depth-tested.
       glDepthFunc(GL_LESS);
       glDepthMask(GL_TRUE);
@@ -161,15 +191,11 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
       // A result bit beyond the 32 a mask holds (possible only when the counter bits fill
       // the stencil buffer, and the image is wrong anyway) gives an empty key.
       const GLuint m = bitMask(resultBit);
-      if (l < kA) {
-        glCullFace(GL_BACK);
-        passNthFragment(l, layerMask, m, m);
-        intersected.draw();
-      } else {
-        glCullFace(GL_FRONT);
-        passNthFragment(l - kA, layerMask, m, m);
-        subtracted.draw();
-      }
+      glCullFace(l < kA ? GL_BACK : GL_FRONT);
+      passNthFragment(l < kA ? l : l - kA, layerMask, m, m);
+      VekShapes drawn;
+      layerPrimitives(product, counted, l, drawn);
+      drawn.draw();
     }
     savedStencils.clear();
   }

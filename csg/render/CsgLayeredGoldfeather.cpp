@@ -3,18 +3,23 @@
 //
 // Passes per product of n items, with kA and kB the depth complexities of its intersected
 // front faces and its subtracted back faces:
-//   counting: two depth-complexity draws, each reading back the whole stencil buffer, with
-//             back faces culled whatever options.cullFaces says, so that every product
-//             counts its layers alike;
-//   layers:   kA + kB draws of all intersected or all subtracted primitives, two stencil
-//             clears each;
-//   parity:   per layer n draws in batches of the stencil bits, each batch ending with one
-//             clip quad and one stencil clear;
+//   counting: two depth-complexity draws, each scissored to the bounds of its primitives'
+//             window rectangles and reading back the stencil buffer there, with back faces
+//             culled whatever options.cullFaces says, so that every product counts its
+//             layers alike; the same read gives each layer's bounding rectangle and a
+//             coarse map of where it lies;
+//   layers:   kA + kB draws of the intersected or the subtracted primitives that reach the
+//             layer, two stencil clears each;
+//   parity:   per layer one draw per item near the layer's fragments, in batches of the
+//             stencil bits, each batch ending with one clip quad and one stencil clear;
 //   merge:    per layer a depth save and a merge (not for the first layer of the call).
-// The layers, parity passes and merges are scissored to the window rectangle that the
-// product's intersected primitives share.
+// Each layer's passes, saves and merges are scissored to its rectangle: the pixels where it
+// has a fragment, within the rectangle its product's intersected primitives share. A layer
+// that an intersected primitive misses cannot survive and draws nothing, though its clears,
+// save and merge are counted. One stencil clear of the whole viewport starts the call.
 // Then one depth-only draw of the single-primitive products and the shading pass. The cost
-// follows the depth complexity rather than the number of primitives.
+// follows the depth complexity and the area each layer covers rather than the number of
+// primitives.
 //
 // The shading pass colours fragments at exactly the result's depth, so it relies on every
 // merge giving back the saved depth bit for bit (see CsgZBufferStore).
@@ -44,6 +49,9 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
   beginInvisiblePasses(options);
   // Every stencil clear resets all bits.
   glStencilMask(~0u);
+  // The counting passes and the layers touch the stencil buffer only inside their
+  // rectangles and leave it clear there; this clear leaves it clear everywhere else.
+  glClear(GL_STENCIL_BUFFER_BIT);
 
   CsgLayerMerge merge(store, statistics);
   for (const CsgProduct& product : products) {
@@ -55,25 +63,32 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
     splitProduct(product, intersected, subtracted);
     // Counting passes, with back faces culled as the layers are drawn: every product is
     // counted alike, whatever culling the caller or an earlier product's passes left.
-    const unsigned int kA = layerCount(intersected);
-    const unsigned int kB = layerCount(subtracted);
+    const CsgProductLayers layers =
+        countProductLayers(product, intersected, subtracted, itemRects(product));
+    const unsigned int kA = layers.kA;
+    const unsigned int kB = layers.kB;
     statistics.frontDepthComplexity.value += static_cast<int>(kA);
     statistics.backDepthComplexity.value += static_cast<int>(kB);
     statistics.depthComplexity.value += static_cast<int>(kA + kB);
+    if (kA + kB != 0) {
+      // The counts are cleared wherever the counting passes left them.
+      const CsgScissorScope scissor(layers.counted);
+      glClear(GL_STENCIL_BUFFER_BIT);
+    }
 
-    // Every point of the product lies inside each intersected primitive: outside this
-    // rectangle a layer is clipped to far and the merge keeps the saved result, so the
-    // layers, their saves and their merges are limited to it.
-    const CsgWindowRect inside = productRect(product);
-    const std::vector<CsgWindowRect> rects = itemRects(product);
+    const std::size_t batches = parityBatchCount(product.items, product.items.size(), stencilBits);
     for (unsigned int l = 0; l < kA + kB; ++l) {
-      if (l == 0) {
-        // The counts of the counting passes are cleared everywhere, so the stencil buffer
-        // is left clear outside the rectangle too.
-        glClear(GL_STENCIL_BUFFER_BIT);
+      // Outside its rectangle the layer has no fragment, or no point of the product: the
+      // passes below would leave every pixel there as it was, so they are limited to it.
+      const CsgWindowRect& within = layers.rects[l];
+      merge.begin(within);
+      if (within.empty()) {
+        // No pixel can change: its clears, save and merge are counted as if it had been drawn.
+        statistics.stencilClears.value += static_cast<unsigned int>(2 + batches);
+        merge.end();
+        continue;
       }
-      const CsgScissorScope scissor(inside);
-      merge.begin(inside);
+      const CsgScissorScope scissor(within);
       if (l != 0) {
         glClear(GL_STENCIL_BUFFER_BIT);
       }
@@ -81,7 +96,9 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
       // Layer pass: every fragment counts, and only the one arriving at count l (or l - kA)
       // writes its depth: the l-th intersected front face or the (l - kA)-th subtracted back
       // face per pixel. Pixels with fewer fragments keep their depth.
-      drawLayer(l, kA, intersected, subtracted, ~0u);
+      VekShapes drawn;
+      layerPrimitives(product, layers, l, drawn);
+      drawLayer(l, kA, drawn, drawn, ~0u);
       // Reset pass: counts back to 0 for the parity bits.
       glClear(GL_STENCIL_BUFFER_BIT);
       ++statistics.stencilClears.value;
@@ -89,7 +106,7 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
       // at the stored depth counts as in front, so the layer's primitive tests inside when
       // intersected (its front face flips the bit) and outside when subtracted (both do).
       clipProductByParity(product.items, product.items.size(), stencilBits, GL_LEQUAL, ~0u,
-                          statistics, rects, inside);
+                          statistics, layers.itemRects[l], within);
       merge.end();
     }
   }

@@ -151,10 +151,186 @@ void drawLayer(unsigned int l, unsigned int kA, VekShape& intersected, VekShape&
   }
 }
 
-unsigned int layerCount(VekShape& shape) {
+namespace {
+
+// Side of the square tiles that keep the largest count of their pixels.
+constexpr GLint countTile = 16;
+
+// The counts of one counted rectangle, coarsely: the largest count in each tile.
+struct CsgCountTiles {
+  CsgWindowRect within;
+  GLint columns = 0;
+  std::vector<unsigned char> most;
+
+  // Whether rect holds a tile with a count above c: false proves that no pixel of rect has
+  // one.
+  bool above(const CsgWindowRect& rect, unsigned int c) const {
+    const CsgWindowRect r = intersect(rect, within);
+    if (r.empty()) return false;
+    const GLint x0 = (r.x - within.x) / countTile;
+    const GLint x1 = (r.x + r.width - 1 - within.x) / countTile;
+    const GLint y0 = (r.y - within.y) / countTile;
+    const GLint y1 = (r.y + r.height - 1 - within.y) / countTile;
+    for (GLint y = y0; y <= y1; ++y) {
+      for (GLint x = x0; x <= x1; ++x) {
+        if (most[static_cast<std::size_t>(y * columns + x)] > c) return true;
+      }
+    }
+    return false;
+  }
+};
+
+// The smallest rectangle holding both.
+CsgWindowRect bound(const CsgWindowRect& a, const CsgWindowRect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const GLint x = std::min(a.x, b.x);
+  const GLint y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.width, b.x + b.width) - x,
+          std::max(a.y + a.height, b.y + b.height) - y};
+}
+
+// The number of layers drawLayer finds in the shape, counted with back faces culled inside
+// `within`, which holds every pixel the shape can draw. From the same stencil read,
+// rects[c] for every c below the count bounds the pixels with more than c faces (where
+// layer c has a fragment), and tiles keeps the counts coarsely.
+unsigned int layerCount(VekShape& shape, const CsgWindowRect& within,
+                        std::vector<CsgWindowRect>& rects, CsgCountTiles& tiles) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  return maxDepthComplexity(shape);
+  rects.clear();
+  tiles.within = within;
+  tiles.columns = (within.width + countTile - 1) / countTile;
+  const GLint rows = (within.height + countTile - 1) / countTile;
+  tiles.most.assign(within.empty() ? 0 : static_cast<std::size_t>(tiles.columns * rows), 0);
+  if (within.empty()) {
+    // The shape draws no pixel of the viewport: no layer.
+    return 0;
+  }
+  {
+    const CsgScissorScope scissor(within);
+    countDepthComplexity(shape);
+  }
+  if (stencilBitCount() == 0) {
+    // Reading a stencil buffer that does not exist is a GL error; every count is 0.
+    return 0;
+  }
+  // Kept between calls, as in stencilHistogram.
+  static std::vector<unsigned char> bytes;
+  bytes.resize(static_cast<std::size_t>(within.width) * within.height);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(within.x, within.y, within.width, within.height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE,
+               bytes.data());
+  // The bounds of the pixels of each count, rows bottom to top, in one pass.
+  std::array<GLint, 256> left;
+  std::array<GLint, 256> right;
+  std::array<GLint, 256> bottom;
+  std::array<GLint, 256> top;
+  left.fill(within.width);
+  right.fill(-1);
+  bottom.fill(within.height);
+  top.fill(-1);
+  unsigned int most = 0;
+  const unsigned char* value = bytes.data();
+  for (GLint y = 0; y < within.height; ++y) {
+    unsigned char* tileRow =
+        tiles.most.data() + static_cast<std::size_t>(y / countTile) * tiles.columns;
+    for (GLint x = 0; x < within.width; ++x, ++value) {
+      const unsigned int c = *value;
+      if (c == 0) continue;
+      left[c] = std::min(left[c], x);
+      right[c] = std::max(right[c], x);
+      bottom[c] = std::min(bottom[c], y);
+      top[c] = std::max(top[c], y);
+      most = std::max(most, c);
+      unsigned char& tile = tileRow[x / countTile];
+      tile = std::max(tile, *value);
+    }
+  }
+  // Layer c covers the pixels of every count above c: the bounds of those counts, from the
+  // deepest layer up.
+  rects.resize(most);
+  GLint x0 = within.width;
+  GLint x1 = -1;
+  GLint y0 = within.height;
+  GLint y1 = -1;
+  for (unsigned int c = most; c-- > 0;) {
+    x0 = std::min(x0, left[c + 1]);
+    x1 = std::max(x1, right[c + 1]);
+    y0 = std::min(y0, bottom[c + 1]);
+    y1 = std::max(y1, top[c + 1]);
+    rects[c] = {within.x + x0, within.y + y0, x1 - x0 + 1, y1 - y0 + 1};
+  }
+  return most;
+}
+
+}  // namespace
+
+CsgProductLayers countProductLayers(const CsgProduct& product, VekShape& intersected,
+                                    VekShape& subtracted,
+                                    const std::vector<CsgWindowRect>& itemRects) {
+  CsgWindowRect drawnA;
+  CsgWindowRect drawnB;
+  for (std::size_t k = 0; k < product.items.size(); ++k) {
+    CsgWindowRect& drawn = product.items[k].intersected ? drawnA : drawnB;
+    drawn = bound(drawn, itemRects[k]);
+  }
+  CsgProductLayers layers;
+  std::vector<CsgWindowRect> rectsA;
+  std::vector<CsgWindowRect> rectsB;
+  CsgCountTiles tilesA;
+  CsgCountTiles tilesB;
+  layers.kA = layerCount(intersected, drawnA, rectsA, tilesA);
+  layers.kB = layerCount(subtracted, drawnB, rectsB, tilesB);
+  layers.counted = bound(drawnA, drawnB);
+  // Every point of the product lies inside each intersected primitive.
+  CsgWindowRect inside = viewportRect();
+  for (std::size_t k = 0; k < product.items.size(); ++k) {
+    if (product.items[k].intersected && product.items[k].primitive) {
+      inside = intersect(inside, itemRects[k]);
+    }
+  }
+  const unsigned int count = layers.kA + layers.kB;
+  layers.rects.resize(count);
+  layers.itemRects.assign(count, itemRects);
+  for (unsigned int l = 0; l < count; ++l) {
+    const bool front = l < layers.kA;
+    const CsgCountTiles& tiles = front ? tilesA : tilesB;
+    const unsigned int c = front ? l : l - layers.kA;
+    CsgWindowRect& rect = layers.rects[l];
+    rect = intersect(front ? rectsA[c] : rectsB[c], inside);
+    for (std::size_t k = 0; k < product.items.size() && !rect.empty(); ++k) {
+      CsgWindowRect& itemRect = layers.itemRects[l][k];
+      if (tiles.above(intersect(itemRect, rect), c)) continue;
+      // No fragment of the layer lies under the item: its parity bit stays 0 wherever the
+      // layer has one, so an intersected item leaves nothing of the layer.
+      itemRect = {};
+      if (product.items[k].intersected) rect = {};
+    }
+    layers.layered = bound(layers.layered, rect);
+  }
+  return layers;
+}
+
+void layerPrimitives(const CsgProduct& product, const CsgProductLayers& layers, unsigned int l,
+                     VekShapes& shapes) {
+  const bool front = l < layers.kA;
+  for (std::size_t k = 0; k < product.items.size(); ++k) {
+    const CsgProductItem& item = product.items[k];
+    if (item.intersected == front && !layers.itemRects[l][k].empty()) {
+      shapes.push_back(item.primitive);
+    }
+  }
+}
+
+std::size_t parityBatchCount(const std::vector<CsgProductItem>& items, std::size_t skip,
+                             unsigned int batchBits) {
+  std::size_t tested = 0;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k != skip && items[k].primitive) ++tested;
+  }
+  if (batchBits == 0) return tested != 0 ? 1 : 0;
+  return (tested + batchBits - 1) / batchBits;
 }
 
 void splitProduct(const CsgProduct& product, VekShapes& intersected, VekShapes& subtracted) {
@@ -291,6 +467,7 @@ void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t s
   while (k < items.size()) {
     unsigned int bit = 0;
     std::uint32_t mask = 0;
+    bool drawn = false;
     for (; k < items.size(); ++k) {
       const CsgProductItem& item = items[k];
       if (k != skip && item.primitive) {
@@ -302,6 +479,7 @@ void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t s
           mask &= ~bitMask(bit);
         }
         if (seen) toggleParity(*item.primitive, bit, depthFunc);
+        drawn = drawn || seen;
         ++bit;
         if (bit == batchBits) {
           ++k;
@@ -310,9 +488,13 @@ void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t s
       }
     }
     if (bit != 0) {
-      clipToParity(mask, clipMask);
-      // Reset pass: the batch's parity bits go back to 0 for the next batch.
-      glClear(GL_STENCIL_BUFFER_BIT);
+      // A batch that drew nothing and expects every bit clear leaves its bits 0, which
+      // clip no pixel: its clip and its clear change nothing, and the clear is counted.
+      if (drawn || mask != 0) {
+        clipToParity(mask, clipMask);
+        // Reset pass: the batch's parity bits go back to 0 for the next batch.
+        glClear(GL_STENCIL_BUFFER_BIT);
+      }
       ++statistics.stencilClears.value;
     }
   }

@@ -87,12 +87,44 @@ void passNthFragment(unsigned int n, GLuint countMask, GLuint keyMask = 0, GLuin
 void drawLayer(unsigned int l, unsigned int kA, VekShape& intersected, VekShape& subtracted,
                GLuint mask);
 
-// The number of layers drawLayer finds in the shape: the most faces that one pixel sees
-// with back faces culled, as the layers are drawn, whatever culling the caller had (so
-// the count does not depend on options.cullFaces, nor on what an earlier pass left).
-// A closed shape has as many back faces as front faces over every pixel, so the count
-// holds for the subtracted primitives' back-face layers too. Leaves back faces culled.
-unsigned int layerCount(VekShape& shape);
+// The layers of a product as the layered renderers extract them: kA of its intersected
+// primitives' front faces, then kB of its subtracted primitives' back faces.
+struct CsgProductLayers {
+  unsigned int kA = 0;
+  unsigned int kB = 0;
+  // One per layer: holds every pixel where the layer has a fragment and the product has a
+  // point (the product's rectangle); outside it the layer's passes change nothing. Empty
+  // when no pixel of the layer can survive: an intersected primitive misses it.
+  std::vector<CsgWindowRect> rects;
+  // One per layer, one per item: the item's window rectangle, or an empty one where the
+  // item has no pixel near the layer's fragments, so that its parity draw flips no bit
+  // where the layer has a fragment.
+  std::vector<std::vector<CsgWindowRect>> itemRects;
+  // Every pixel the two counting passes left a count in.
+  CsgWindowRect counted;
+  // The bounds of all the layers' rectangles.
+  CsgWindowRect layered;
+};
+// Counts the layers of the product, given its two containers (as splitProduct fills them)
+// and its items' window rectangles (as itemRects gives them). kA and kB are the most faces
+// that one pixel sees with back faces culled, as the layers are drawn, whatever culling the
+// caller had (so the counts depend neither on options.cullFaces nor on what an earlier pass
+// left); a closed shape has as many back faces as front faces over every pixel, so the
+// count holds for the back-face layers too. Each count pass and its stencil read are
+// limited to the bounds of its items' rectangles; the stencil buffer outside them keeps
+// what it held, inside them the counts. Leaves back faces culled.
+CsgProductLayers countProductLayers(const CsgProduct& product, VekShape& intersected,
+                                    VekShape& subtracted,
+                                    const std::vector<CsgWindowRect>& itemRects);
+// The primitives that layer l needs drawn, in product order: the intersected ones for the
+// first kA layers, the subtracted ones after. Left out are those whose rectangle for the
+// layer is empty: they add fragments only where the layer has none, so every fragment of
+// the layer keeps its place in its pixel's count.
+void layerPrimitives(const CsgProduct& product, const CsgProductLayers& layers, unsigned int l,
+                     VekShapes& shapes);
+// The number of batches clipProductByParity runs over the items.
+std::size_t parityBatchCount(const std::vector<CsgProductItem>& items, std::size_t skip,
+                             unsigned int batchBits);
 
 // Fills the two containers with the primitives of the product's intersected and of its
 // subtracted items, in product order (shared, not copied).
@@ -148,7 +180,9 @@ void clipToParity(std::uint32_t mask, GLuint stencilMask);
 // With itemRects (one window rectangle per item, as windowRect gives) the caller has
 // scissored the passes to `within`: an item whose rectangle misses it has no fragment there
 // and cannot flip its bit, so its draw is left out. Its bit and its place in the batches
-// stay, and so do the clip quads and clears.
+// stay, and so do the clip quads and clears, except in a batch that drew nothing and
+// expects every bit clear (subtracted items only): it would clip no pixel, so its clip
+// quad and clear are left out, the clear still counted.
 void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t skip,
                          unsigned int batchBits, GLenum depthFunc, GLuint clipMask,
                          CsgStatistics& statistics,
