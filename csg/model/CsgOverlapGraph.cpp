@@ -145,9 +145,9 @@ std::vector<unsigned int> CsgOverlapGraph::leaves(std::vector<bool>& done) {
   return taken;
 }
 
-std::vector<unsigned int> CsgOverlapGraph::ring(std::vector<bool>& done) {
+std::vector<unsigned int> CsgOverlapGraph::ring(std::vector<bool>& done, unsigned int from) {
   assert(done.size() == size() && "CsgOverlapGraph::ring: one flag per vertex");
-  for (unsigned int start = 0; start < size(); ++start) {
+  for (unsigned int start = from; start < size(); ++start) {
     if (done[start] || degrees_[start] != 2) continue;
     std::vector<unsigned int> path = {start, nextNeighbour(start, 0)};
     // Every vertex walked has exactly two edges, so the walk cannot run into its own path
@@ -169,9 +169,9 @@ std::vector<unsigned int> CsgOverlapGraph::ring(std::vector<bool>& done) {
   return {};
 }
 
-std::vector<unsigned int> CsgOverlapGraph::component(std::vector<bool>& done) {
+std::vector<unsigned int> CsgOverlapGraph::component(std::vector<bool>& done, unsigned int from) {
   assert(done.size() == size() && "CsgOverlapGraph::component: one flag per vertex");
-  unsigned int first = 0;
+  unsigned int first = from;
   while (first < size() && done[first]) ++first;
   if (first == size()) return {};
 

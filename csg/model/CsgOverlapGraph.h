@@ -59,13 +59,15 @@ class CsgOverlapGraph {
   // without edges is not taken.
   std::vector<unsigned int> leaves(std::vector<bool>& done);
   // The first ring of unflagged degree-2 vertices, found by walking from each start
-  // vertex in index order to its smaller neighbour and on until the walk returns to
-  // the start. Returns the ring in walking order, or nothing when there is none.
-  std::vector<unsigned int> ring(std::vector<bool>& done);
-  // The connected component of the first unflagged vertex, in breadth-first order
-  // (neighbours in increasing index); a vertex without edges is a component of its own.
-  // Returns nothing when every vertex is flagged.
-  std::vector<unsigned int> component(std::vector<bool>& done);
+  // vertex in index order, from the vertex from on, to its smaller neighbour and on until
+  // the walk returns to the start. Returns the ring in walking order, or nothing when there
+  // is none. Taking a ring changes no walk from another start, so a caller looking for the
+  // next ring can go on from the start after the last ring's.
+  std::vector<unsigned int> ring(std::vector<bool>& done, unsigned int from = 0);
+  // The connected component of the first unflagged vertex at or above from, in breadth-first
+  // order (neighbours in increasing index); a vertex without edges is a component of its
+  // own. Returns nothing when every vertex from there on is flagged.
+  std::vector<unsigned int> component(std::vector<bool>& done, unsigned int from = 0);
 
   // One line per vertex j, joined by line breaks: character k is "X" when (k, j) is an
   // edge and "." otherwise, the diagonal included. Empty for a graph without vertices.

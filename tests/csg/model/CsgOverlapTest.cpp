@@ -364,8 +364,8 @@ class DenseGraph {
       for (const unsigned int v : pass) isolate(v);
     }
   }
-  Vertices ring(std::vector<bool>& done) {
-    for (unsigned int start = 0; start < size(); ++start) {
+  Vertices ring(std::vector<bool>& done, unsigned int from = 0) {
+    for (unsigned int start = from; start < size(); ++start) {
       if (done[start] || degree(start) != 2) continue;
       Vertices path = {start, neighbours(start)[0]};
       for (;;) {
@@ -383,9 +383,9 @@ class DenseGraph {
     }
     return {};
   }
-  Vertices component(std::vector<bool>& done) {
+  Vertices component(std::vector<bool>& done, unsigned int from = 0) {
     Vertices found;
-    for (unsigned int v = 0; v < size() && found.empty(); ++v) {
+    for (unsigned int v = from; v < size() && found.empty(); ++v) {
       if (!done[v]) found.push_back(v);
     }
     for (std::size_t k = 0; k < found.size(); ++k) {
@@ -428,8 +428,8 @@ void expectSameGraph(const CsgOverlapGraph& graph, const DenseGraph& reference) 
 }
 
 // Seeded random graphs of up to 40 vertices go through random edits, isolations and walks
-// (with random flags), and copies edited apart from them; after every step the graph, the
-// walk's result and its flags equal the matrix's.
+// (with random flags and starts), and copies edited apart from them; after every step the
+// graph, the walk's result and its flags equal the matrix's.
 TEST(CsgOverlapGraphTest, GraphsAndTheirWalksMatchAPlainMatrix) {
   std::mt19937 random(16);
   const auto below = [&](unsigned int n) {
@@ -468,7 +468,7 @@ TEST(CsgOverlapGraphTest, GraphsAndTheirWalksMatchAPlainMatrix) {
       std::vector<bool> done(n);
       for (unsigned int v = 0; v < n; ++v) done[v] = below(6) == 0;
       std::vector<bool> referenceDone = done;
-      switch (below(7)) {
+      switch (below(8)) {
         case 0:
         case 1: {
           const bool value = below(3) != 0;
@@ -484,11 +484,25 @@ TEST(CsgOverlapGraphTest, GraphsAndTheirWalksMatchAPlainMatrix) {
           ASSERT_EQ(graph.leaves(done), reference.leaves(referenceDone));
           break;
         case 4:
-          ASSERT_EQ(graph.ring(done), reference.ring(referenceDone));
+          ASSERT_EQ(graph.ring(done, i), reference.ring(referenceDone, i));
           break;
         case 5:
-          ASSERT_EQ(graph.component(done), reference.component(referenceDone));
+          ASSERT_EQ(graph.component(done, i), reference.component(referenceDone, i));
           break;
+        case 6: {
+          // Every ring, then every component, each search going on after the last one found,
+          // as the sequences take them, against searches from the first vertex.
+          for (Vertices ring = graph.ring(done);; ring = graph.ring(done, ring.front() + 1)) {
+            ASSERT_EQ(ring, reference.ring(referenceDone));
+            if (ring.empty()) break;
+          }
+          for (Vertices part = graph.component(done);;
+               part = graph.component(done, part.front() + 1)) {
+            ASSERT_EQ(part, reference.component(referenceDone));
+            if (part.empty()) break;
+          }
+          break;
+        }
         default: {
           // A copy edited and walked leaves the graph as it was.
           CsgOverlapGraph copy = graph;
