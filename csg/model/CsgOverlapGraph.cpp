@@ -369,9 +369,15 @@ void writeOverlapLaTeX(const CsgProducts& products, std::ostream& out) {
     out << "\\\\ \\hline\n";
     for (std::size_t i = 0; i < items.size(); ++i) {
       out << items[i].primitive->name() << ' ';
+      const std::vector<unsigned int> row =
+          i < product.graph.size() ? product.graph.neighbours(static_cast<unsigned int>(i))
+                                   : std::vector<unsigned int>();
+      auto next = row.begin();
       for (std::size_t j = 0; j < items.size(); ++j) {
-        const bool marked = j == i || product.graph.edge(static_cast<unsigned int>(i),
-                                                         static_cast<unsigned int>(j));
+        // The row's neighbours come in increasing order, so one pass along them marks it.
+        const bool edge = next != row.end() && *next == j;
+        if (edge) ++next;
+        const bool marked = j == i || edge;
         // Ten spaces keep the columns as wide as "$\bullet$ ".
         out << "& " << (marked ? "$\\bullet$ " : "          ");
       }
