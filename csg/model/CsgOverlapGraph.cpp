@@ -218,8 +218,9 @@ class CsgOverlapGraphBuilder {
 
     // The boxes that can intersect anything, sorted by their low x: a box that is undefined
     // or has no x extent to compare intersects nothing.
-    std::vector<Candidate> sorted;
-    sorted.reserve(n);
+    // The buffers are the builder's, so that many small products do not allocate them anew.
+    std::vector<Candidate>& sorted = sorted_;
+    sorted.clear();
     for (unsigned int i = 0; i < n; ++i) {
       const BoundingBox& box = items[i].bounds;
       if (box.defined && !std::isnan(box.min.x) && !std::isnan(box.max.x)) {
@@ -233,7 +234,8 @@ class CsgOverlapGraphBuilder {
               [](const Candidate& a, const Candidate& b) { return a.box.min.x < b.box.min.x; });
     // Sweep along x: the boxes that start before one ends are the only ones that can meet it.
     // Each pair comes once, as (lower item, higher item).
-    std::vector<std::pair<unsigned int, unsigned int>> edges;
+    std::vector<std::pair<unsigned int, unsigned int>>& edges = edges_;
+    edges.clear();
     for (std::size_t a = 0; a < sorted.size(); ++a) {
       const Candidate& first = sorted[a];
       for (std::size_t b = a + 1; b < sorted.size(); ++b) {
@@ -319,6 +321,8 @@ class CsgOverlapGraphBuilder {
   std::vector<CsgOverlapPrimitive> primitives_;
   std::unordered_map<std::pair<std::size_t, std::size_t>, int, PairHash> meshPairs_;
   std::size_t edgeCount_ = 0;
+  std::vector<Candidate> sorted_;
+  std::vector<std::pair<unsigned int, unsigned int>> edges_;
 };
 
 bool buildOverlapGraph(CsgProduct& product) {
