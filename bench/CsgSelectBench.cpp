@@ -1,8 +1,9 @@
 // Time of reading and selecting a box model built to stress the normal form and the overlap
-// graphs: Tree = ((a0+...+a(A-1))-(b0+...+b(B-1))), every box at the origin so that every
-// pair overlaps, or spread out along x when "spread" is given. Prints the phases' wall times
-// in ms, once one by one and once as CsgShape::select, then the peak memory and CPU time at
-// the end of the selection, before the matrix text; /usr/bin/time -v gives those of the run.
+// graphs: Tree = ((a0+...+a(A-1))-(b0+...+b(B-1))) with balanced unions, every box at the
+// origin so that every pair overlaps, or spread out along x when "spread" is given. Prints the
+// phases' wall times in ms, once one by one and once as CsgShape::select, then the peak memory
+// and CPU time at the end of the selection, before the matrix text; /usr/bin/time -v gives
+// those of the run.
 //
 //   tarnel_select_bench A B [spread]
 #include <sys/resource.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -28,15 +30,24 @@ std::string boxModel(int unioned, int subtracted, bool spread) {
   };
   for (int i = 0; i < unioned; ++i) box("a", i);
   for (int i = 0; i < subtracted; ++i) box("b", i);
-  const auto chain = [&](const std::string& name, int count) {
-    for (int i = 0; i + 1 < count; ++i) text << '(';
-    text << name << 0;
-    for (int i = 1; i < count; ++i) text << '+' << name << i << ')';
+  // Balanced unions, as chains of many thousands would be nested too deeply for the reader.
+  const std::function<void(const std::string&, int, int)> unionOf = [&](const std::string& name,
+                                                                        int first, int last) {
+    if (last - first == 1) {
+      text << name << first;
+      return;
+    }
+    const int middle = (first + last) / 2;
+    text << '(';
+    unionOf(name, first, middle);
+    text << '+';
+    unionOf(name, middle, last);
+    text << ')';
   };
   text << "Tree = (";
-  chain("a", unioned);
+  unionOf("a", 0, unioned);
   text << '-';
-  chain("b", subtracted);
+  unionOf("b", 0, subtracted);
   text << ")\n";
   return text.str();
 }

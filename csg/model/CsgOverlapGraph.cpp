@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <unordered_map>
 #include <utility>
@@ -22,28 +23,53 @@ double overlapGraphCells(const CsgProducts& products) {
   return cells;
 }
 
-CsgOverlapGraph::CsgOverlapGraph(unsigned int n)
-    : size_(n), words_((n + 63u) / 64u), bits_(words_ * n, 0), degrees_(n, 0) {}
+CsgOverlapGraph::CsgOverlapGraph(unsigned int n) : size_(n), degrees_(n, 0), isolated_(n, false) {}
 
 bool CsgOverlapGraph::edge(unsigned int i, unsigned int j) const {
-  if (i >= size_ || j >= size_) return false;
-  return ((row(i)[j / 64] >> (j % 64)) & 1u) != 0;
+  if (i >= size_ || j >= size_ || isolated_[i] || isolated_[j] || !lists_) return false;
+  const std::vector<unsigned int>& list = (*lists_)[i];
+  return std::binary_search(list.begin(), list.end(), j);
+}
+
+CsgOverlapGraph::Lists& CsgOverlapGraph::ownLists() {
+  if (!lists_) {
+    lists_ = std::make_shared<Lists>(size_);
+  } else if (lists_.use_count() > 1) {
+    lists_ = std::make_shared<Lists>(*lists_);
+  }
+  // Only this graph holds the lists now, and it made them.
+  return const_cast<Lists&>(*lists_);
+}
+
+void CsgOverlapGraph::revive(unsigned int v) {
+  if (!isolated_[v]) return;
+  isolated_[v] = false;
+  if (!lists_) return;
+  Lists& lists = ownLists();
+  for (const unsigned int u : lists[v]) {
+    std::vector<unsigned int>& other = lists[u];
+    const auto found = std::lower_bound(other.begin(), other.end(), v);
+    if (found != other.end() && *found == v) other.erase(found);
+  }
+  lists[v].clear();
 }
 
 void CsgOverlapGraph::setEdge(unsigned int i, unsigned int j, bool value) {
   assert(i < size() && j < size() && "CsgOverlapGraph::setEdge: vertex out of range");
   assert(i != j && "CsgOverlapGraph::setEdge: a vertex cannot neighbour itself");
   if (edge(i, j) == value) return;
-  const std::uint64_t bitJ = std::uint64_t{1} << (j % 64);
-  const std::uint64_t bitI = std::uint64_t{1} << (i % 64);
   if (value) {
-    row(i)[j / 64] |= bitJ;
-    row(j)[i / 64] |= bitI;
+    revive(i);
+    revive(j);
+    Lists& lists = ownLists();
+    lists[i].insert(std::lower_bound(lists[i].begin(), lists[i].end(), j), j);
+    lists[j].insert(std::lower_bound(lists[j].begin(), lists[j].end(), i), i);
     ++degrees_[i];
     ++degrees_[j];
   } else {
-    row(i)[j / 64] &= ~bitJ;
-    row(j)[i / 64] &= ~bitI;
+    Lists& lists = ownLists();
+    lists[i].erase(std::lower_bound(lists[i].begin(), lists[i].end(), j));
+    lists[j].erase(std::lower_bound(lists[j].begin(), lists[j].end(), i));
     --degrees_[i];
     --degrees_[j];
   }
@@ -51,11 +77,11 @@ void CsgOverlapGraph::setEdge(unsigned int i, unsigned int j, bool value) {
 
 void CsgOverlapGraph::isolate(unsigned int v) {
   assert(v < size() && "CsgOverlapGraph::isolate: vertex out of range");
+  if (isolated_[v]) return;
   for (unsigned int u = nextNeighbour(v, 0); u < size_; u = nextNeighbour(v, u + 1)) {
-    row(u)[v / 64] &= ~(std::uint64_t{1} << (v % 64));
     --degrees_[u];
   }
-  std::fill(row(v), row(v) + words_, std::uint64_t{0});
+  isolated_[v] = true;
   degrees_[v] = 0;
 }
 
@@ -64,39 +90,64 @@ unsigned int CsgOverlapGraph::degree(unsigned int v) const {
   return degrees_[v];
 }
 
-unsigned int CsgOverlapGraph::nextNeighbour(unsigned int v, unsigned int from) const {
-  if (from >= size_) return size_;
-  const std::uint64_t* bits = row(v);
-  std::size_t word = from / 64;
-  std::uint64_t rest = bits[word] & (~std::uint64_t{0} << (from % 64));
-  while (rest == 0) {
-    if (++word == words_) return size_;
-    rest = bits[word];
+std::vector<unsigned int> CsgOverlapGraph::neighbours(unsigned int v) const {
+  assert(v < size() && "CsgOverlapGraph::neighbours: vertex out of range");
+  std::vector<unsigned int> found;
+  found.reserve(degrees_[v]);
+  for (unsigned int u = nextNeighbour(v, 0); u < size_; u = nextNeighbour(v, u + 1)) {
+    found.push_back(u);
   }
-  return static_cast<unsigned int>(word * 64 + static_cast<unsigned int>(__builtin_ctzll(rest)));
+  return found;
+}
+
+std::size_t CsgOverlapGraph::edgeCount() const {
+  std::size_t ends = 0;
+  for (const unsigned int degree : degrees_) ends += degree;
+  return ends / 2;
+}
+
+unsigned int CsgOverlapGraph::nextNeighbour(unsigned int v, unsigned int from) const {
+  if (isolated_[v] || !lists_) return size_;
+  const std::vector<unsigned int>& list = (*lists_)[v];
+  for (auto u = std::lower_bound(list.begin(), list.end(), from); u != list.end(); ++u) {
+    if (!isolated_[*u]) return *u;
+  }
+  return size_;
 }
 
 std::vector<unsigned int> CsgOverlapGraph::leaves(std::vector<bool>& done) {
   assert(done.size() == size() && "CsgOverlapGraph::leaves: one flag per vertex");
   std::vector<unsigned int> taken;
-  for (;;) {
-    const std::size_t passStart = taken.size();
+  std::vector<unsigned int> pass;
+  for (unsigned int v = 0; v < size(); ++v) {
+    if (!done[v] && degrees_[v] == 1) pass.push_back(v);
+  }
+  while (!pass.empty()) {
     // Degrees are read before any edge of this pass is removed, so both ends of an
     // isolated edge are taken together.
-    for (unsigned int v = 0; v < size(); ++v) {
-      if (!done[v] && degrees_[v] == 1) {
-        done[v] = true;
-        taken.push_back(v);
-      }
+    for (const unsigned int v : pass) done[v] = true;
+    taken.insert(taken.end(), pass.begin(), pass.end());
+    // Removing the pass changes only the degrees of its neighbours, so the next pass is
+    // among them.
+    std::vector<unsigned int> touched;
+    for (const unsigned int v : pass) {
+      const unsigned int u = nextNeighbour(v, 0);
+      isolate(v);
+      if (u < size_) touched.push_back(u);
     }
-    if (taken.size() == passStart) return taken;
-    for (std::size_t k = passStart; k < taken.size(); ++k) isolate(taken[k]);
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    pass.clear();
+    for (const unsigned int u : touched) {
+      if (!done[u] && degrees_[u] == 1) pass.push_back(u);
+    }
   }
+  return taken;
 }
 
-std::vector<unsigned int> CsgOverlapGraph::ring(std::vector<bool>& done) {
+std::vector<unsigned int> CsgOverlapGraph::ring(std::vector<bool>& done, unsigned int from) {
   assert(done.size() == size() && "CsgOverlapGraph::ring: one flag per vertex");
-  for (unsigned int start = 0; start < size(); ++start) {
+  for (unsigned int start = from; start < size(); ++start) {
     if (done[start] || degrees_[start] != 2) continue;
     std::vector<unsigned int> path = {start, nextNeighbour(start, 0)};
     // Every vertex walked has exactly two edges, so the walk cannot run into its own path
@@ -118,9 +169,9 @@ std::vector<unsigned int> CsgOverlapGraph::ring(std::vector<bool>& done) {
   return {};
 }
 
-std::vector<unsigned int> CsgOverlapGraph::component(std::vector<bool>& done) {
+std::vector<unsigned int> CsgOverlapGraph::component(std::vector<bool>& done, unsigned int from) {
   assert(done.size() == size() && "CsgOverlapGraph::component: one flag per vertex");
-  unsigned int first = 0;
+  unsigned int first = from;
   while (first < size() && done[first]) ++first;
   if (first == size()) return {};
 
@@ -148,29 +199,28 @@ std::string CsgOverlapGraph::matrixText() const {
   std::string text(line * size_ - 1, '.');
   for (unsigned int j = 0; j < size_; ++j) {
     if (j > 0) text[j * line - 1] = '\n';
-    const std::uint64_t* bits = row(j);
-    for (std::size_t word = 0; word < words_; ++word) {
-      for (std::uint64_t rest = bits[word]; rest != 0; rest &= rest - 1) {
-        text[j * line + word * 64 + static_cast<std::size_t>(__builtin_ctzll(rest))] = 'X';
-      }
+    for (unsigned int k = nextNeighbour(j, 0); k < size_; k = nextNeighbour(j, k + 1)) {
+      text[j * line + k] = 'X';
     }
   }
   return text;
 }
 
 // Builds graphs from primitives prepared once each, and remembers the answers for pairs with a
-// mesh, whose tests walk the mesh's faces.
+// mesh, whose tests walk the mesh's faces. Counts the edges of all the graphs it builds.
 class CsgOverlapGraphBuilder {
  public:
-  void build(CsgProduct& product) {
+  // False, leaving the graph without edges, once the edges built so far pass the bound.
+  bool build(CsgProduct& product) {
     const std::vector<CsgProductItem>& items = product.items;
     const auto n = static_cast<unsigned int>(items.size());
     product.graph = CsgOverlapGraph(n);
 
     // The boxes that can intersect anything, sorted by their low x: a box that is undefined
     // or has no x extent to compare intersects nothing.
-    std::vector<Candidate> sorted;
-    sorted.reserve(n);
+    // The buffers are the builder's, so that many small products do not allocate them anew.
+    std::vector<Candidate>& sorted = sorted_;
+    sorted.clear();
     for (unsigned int i = 0; i < n; ++i) {
       const BoundingBox& box = items[i].bounds;
       if (box.defined && !std::isnan(box.min.x) && !std::isnan(box.max.x)) {
@@ -183,6 +233,9 @@ class CsgOverlapGraphBuilder {
     std::sort(sorted.begin(), sorted.end(),
               [](const Candidate& a, const Candidate& b) { return a.box.min.x < b.box.min.x; });
     // Sweep along x: the boxes that start before one ends are the only ones that can meet it.
+    // Each pair comes once, as (lower item, higher item).
+    std::vector<std::pair<unsigned int, unsigned int>>& edges = edges_;
+    edges.clear();
     for (std::size_t a = 0; a < sorted.size(); ++a) {
       const Candidate& first = sorted[a];
       for (std::size_t b = a + 1; b < sorted.size(); ++b) {
@@ -194,43 +247,31 @@ class CsgOverlapGraphBuilder {
         const Candidate& low = inOrder ? first : second;
         const Candidate& high = inOrder ? second : first;
         if (!mayTest(low, high) || overlap(low.primitive, high.primitive) != 0) {
-          // Each pair comes once: the row of the lower item takes the edge here, the row of
-          // the higher one when the graph is mirrored.
-          CsgOverlapGraph& graph = product.graph;
-          graph.row(low.item)[high.item / 64] |= std::uint64_t{1} << (high.item % 64);
-          ++graph.degrees_[low.item];
-          ++graph.degrees_[high.item];
+          if (++edgeCount_ > csgMaxOverlapGraphEdges) return false;
+          edges.emplace_back(low.item, high.item);
         }
       }
     }
-    mirror(product.graph);
+    if (edges.empty()) return true;
+
+    // Every list is sized first and sorted once filled.
+    auto lists = std::make_shared<CsgOverlapGraph::Lists>(n);
+    CsgOverlapGraph& graph = product.graph;
+    for (const auto& [i, j] : edges) {
+      ++graph.degrees_[i];
+      ++graph.degrees_[j];
+    }
+    for (unsigned int v = 0; v < n; ++v) (*lists)[v].reserve(graph.degrees_[v]);
+    for (const auto& [i, j] : edges) {
+      (*lists)[i].push_back(j);
+      (*lists)[j].push_back(i);
+    }
+    for (std::vector<unsigned int>& list : *lists) std::sort(list.begin(), list.end());
+    graph.lists_ = std::move(lists);
+    return true;
   }
 
  private:
-  // Copies every edge (i, j) with i < j to (j, i), 64 by 64 vertices at a time: a block of
-  // rows above the diagonal is read while the 64 rows it writes below stay in the cache, where
-  // copying edge by edge would touch a new row for each.
-  static void mirror(CsgOverlapGraph& graph) {
-    const unsigned int n = graph.size_;
-    for (std::size_t blockRow = 0; blockRow < graph.words_; ++blockRow) {
-      for (std::size_t blockColumn = blockRow; blockColumn < graph.words_; ++blockColumn) {
-        for (unsigned int r = 0; r < 64; ++r) {
-          const std::size_t i = blockRow * 64 + r;
-          if (i >= n) break;
-          // In the diagonal block, only the bits above it come from the building; the ones
-          // below, mirrored already, are left alone.
-          std::uint64_t bits = graph.row(static_cast<unsigned int>(i))[blockColumn];
-          if (blockColumn == blockRow) bits &= r == 63 ? 0 : ~std::uint64_t{0} << (r + 1);
-          for (; bits != 0; bits &= bits - 1) {
-            const std::size_t j =
-                blockColumn * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
-            graph.row(static_cast<unsigned int>(j))[blockRow] |= std::uint64_t{1} << r;
-          }
-        }
-      }
-    }
-  }
-
   struct Candidate {
     BoundingBox box;
     unsigned int item;
@@ -279,21 +320,25 @@ class CsgOverlapGraphBuilder {
   std::unordered_map<const VekShape*, std::size_t> indices_;
   std::vector<CsgOverlapPrimitive> primitives_;
   std::unordered_map<std::pair<std::size_t, std::size_t>, int, PairHash> meshPairs_;
+  std::size_t edgeCount_ = 0;
+  std::vector<Candidate> sorted_;
+  std::vector<std::pair<unsigned int, unsigned int>> edges_;
 };
 
-void buildOverlapGraph(CsgProduct& product) {
-  CsgOverlapGraphBuilder().build(product);
+bool buildOverlapGraph(CsgProduct& product) {
+  return CsgOverlapGraphBuilder().build(product);
 }
 
-void buildOverlapGraphs(CsgProducts& products) {
+bool buildOverlapGraphs(CsgProducts& products) {
   CsgOverlapGraphBuilder builder;
   for (CsgProduct& product : products) {
-    if (!product.items.empty()) builder.build(product);
+    if (!product.items.empty() && !builder.build(product)) return false;
   }
+  return true;
 }
 
-// The text outputs walk the items and read the graph through edge, which is false beyond the
-// graph, so a product whose graph was not built yet writes no edges instead of reading past it.
+// The text outputs walk the items and read only the vertices the graph has, so a product whose
+// graph was not built yet writes no edges instead of reading past it.
 
 void writeOverlapDot(const CsgProducts& products, std::ostream& out) {
   for (const CsgProduct& product : products) {
@@ -305,10 +350,9 @@ void writeOverlapDot(const CsgProducts& products, std::ostream& out) {
       out << items[i].primitive->name() << " -- { ";
       // Only subtracted items keep their edges: the order of subtractions is what the
       // graph is drawn for.
-      for (std::size_t j = i + 1; j < items.size(); ++j) {
-        if (!items[i].intersected && !items[j].intersected &&
-            product.graph.edge(static_cast<unsigned int>(i), static_cast<unsigned int>(j))) {
-          out << items[j].primitive->name() << ' ';
+      if (!items[i].intersected && i < product.graph.size()) {
+        for (const unsigned int j : product.graph.neighbours(static_cast<unsigned int>(i))) {
+          if (j > i && !items[j].intersected) out << items[j].primitive->name() << ' ';
         }
       }
       out << " }\n";
@@ -329,9 +373,15 @@ void writeOverlapLaTeX(const CsgProducts& products, std::ostream& out) {
     out << "\\\\ \\hline\n";
     for (std::size_t i = 0; i < items.size(); ++i) {
       out << items[i].primitive->name() << ' ';
+      const std::vector<unsigned int> row =
+          i < product.graph.size() ? product.graph.neighbours(static_cast<unsigned int>(i))
+                                   : std::vector<unsigned int>();
+      auto next = row.begin();
       for (std::size_t j = 0; j < items.size(); ++j) {
-        const bool marked = j == i || product.graph.edge(static_cast<unsigned int>(i),
-                                                         static_cast<unsigned int>(j));
+        // The row's neighbours come in increasing order, so one pass along them marks it.
+        const bool edge = next != row.end() && *next == j;
+        if (edge) ++next;
+        const bool marked = j == i || edge;
         // Ten spaces keep the columns as wide as "$\bullet$ ".
         out << "& " << (marked ? "$\\bullet$ " : "          ");
       }

@@ -163,11 +163,15 @@ bool walkGraph(const CsgProduct& product, const CsgOptions& options, CsgSequence
   const std::vector<unsigned int> leaves = graph.leaves(done);
   sequence.assign(leaves.begin(), leaves.end());
 
-  for (std::vector<unsigned int> ring = graph.ring(done); !ring.empty(); ring = graph.ring(done)) {
+  // Each search goes on from the start of the last ring or component found: the vertices
+  // before it are flagged or start no ring, so searching from 0 each time would make many
+  // small rings or components cost the square of the vertices.
+  for (std::vector<unsigned int> ring = graph.ring(done); !ring.empty();
+       ring = graph.ring(done, ring.front() + 1)) {
     appendThrough(ringSequence(static_cast<unsigned int>(ring.size())), ring, sequence);
   }
   for (std::vector<unsigned int> component = graph.component(done); !component.empty();
-       component = graph.component(done)) {
+       component = graph.component(done, component.front() + 1)) {
     const auto size = static_cast<unsigned int>(component.size());
     unsigned int k = size;
     if (options.sampleDepthComplexity && size > 1) {

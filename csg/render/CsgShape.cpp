@@ -43,21 +43,20 @@ bool CsgShape::select(int index) {
     return false;
   }
   normal->simplify();
-  if (overlapGraphCells(*normal) > csgMaxOverlapGraphCells) {
+  // The graphs are built before the selection changes, so a refusal keeps the previous one.
+  if (!buildOverlapGraphs(*normal)) {
     std::cerr << "CSG normal form too large for its overlap graphs: more than "
-              << static_cast<long long>(csgMaxOverlapGraphCells) << " item pairs in its products."
-              << std::endl;
+              << csgMaxOverlapGraphEdges << " overlapping item pairs in its products." << std::endl;
     return false;
   }
   current_ = root;
   products_ = std::move(*normal);
-  buildGraphs();
   statistics.reset();
   return true;
 }
 
-void CsgShape::buildGraphs() {
-  buildOverlapGraphs(products_);
+bool CsgShape::buildGraphs() {
+  return buildOverlapGraphs(products_);
 }
 
 const CsgProduct& CsgShape::product(int index) const {

@@ -55,11 +55,12 @@ class CsgShape : public VekShape, public CsgModel {
   // Tree index 0 to T-1, then primitive index T to T+P-1: makes it the selection, its
   // simplified normal form with overlap graphs the products, and resets the statistics.
   // False, keeping the previous selection, for any other index, when the normal form of
-  // the choice is too large to build or its overlap graphs would exceed
-  // csgMaxOverlapGraphCells (a line on the error stream says which).
+  // the choice is too large to build or its overlap graphs would have more than
+  // csgMaxOverlapGraphEdges edges (a line on the error stream says which).
   bool select(int index);
-  // Builds the overlap graph of every product that has items.
-  void buildGraphs();
+  // Builds the overlap graph of every product that has items; false past
+  // csgMaxOverlapGraphEdges, with the graphs not to be used.
+  bool buildGraphs();
 
   const ReferenceCountPtr<VekShape>& current() const { return current_; }
   const CsgProducts& products() const { return products_; }

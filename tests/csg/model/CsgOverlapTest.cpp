@@ -1,6 +1,7 @@
 // Primitive overlap tests, the overlap graph with its walks, and its dot, LaTeX and matrix texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -325,6 +326,200 @@ TEST(CsgOverlapGraphTest, ComponentsAreSearchedBreadthFirst) {
   EXPECT_EQ(chain.component(chainDone), (Vertices{1}));
 }
 
+// A plain matrix with the graph's operations and walks written the simplest way, against
+// which the graph is compared.
+class DenseGraph {
+ public:
+  explicit DenseGraph(unsigned int n) : edges_(n, std::vector<bool>(n, false)) {}
+
+  unsigned int size() const { return static_cast<unsigned int>(edges_.size()); }
+  bool edge(unsigned int i, unsigned int j) const { return edges_[i][j]; }
+  void setEdge(unsigned int i, unsigned int j, bool value) { edges_[i][j] = edges_[j][i] = value; }
+  void isolate(unsigned int v) {
+    for (unsigned int u = 0; u < size(); ++u) setEdge(u, v, false);
+  }
+  Vertices neighbours(unsigned int v) const {
+    Vertices found;
+    for (unsigned int u = 0; u < size(); ++u) {
+      if (edges_[v][u]) found.push_back(u);
+    }
+    return found;
+  }
+  unsigned int degree(unsigned int v) const {
+    return static_cast<unsigned int>(neighbours(v).size());
+  }
+
+  Vertices leaves(std::vector<bool>& done) {
+    Vertices taken;
+    for (;;) {
+      Vertices pass;
+      for (unsigned int v = 0; v < size(); ++v) {
+        if (!done[v] && degree(v) == 1) pass.push_back(v);
+      }
+      if (pass.empty()) return taken;
+      for (const unsigned int v : pass) {
+        done[v] = true;
+        taken.push_back(v);
+      }
+      for (const unsigned int v : pass) isolate(v);
+    }
+  }
+  Vertices ring(std::vector<bool>& done, unsigned int from = 0) {
+    for (unsigned int start = from; start < size(); ++start) {
+      if (done[start] || degree(start) != 2) continue;
+      Vertices path = {start, neighbours(start)[0]};
+      for (;;) {
+        const unsigned int u = path.back();
+        if (done[u] || degree(u) != 2) break;
+        const Vertices next = neighbours(u);
+        const unsigned int step = next[0] != path[path.size() - 2] ? next[0] : next[1];
+        if (step == start) {
+          for (const unsigned int v : path) done[v] = true;
+          for (const unsigned int v : path) isolate(v);
+          return path;
+        }
+        path.push_back(step);
+      }
+    }
+    return {};
+  }
+  Vertices component(std::vector<bool>& done, unsigned int from = 0) {
+    Vertices found;
+    for (unsigned int v = from; v < size() && found.empty(); ++v) {
+      if (!done[v]) found.push_back(v);
+    }
+    for (std::size_t k = 0; k < found.size(); ++k) {
+      done[found[k]] = true;
+      for (const unsigned int u : neighbours(found[k])) {
+        if (!done[u] && std::find(found.begin(), found.end(), u) == found.end()) {
+          found.push_back(u);
+        }
+      }
+    }
+    for (const unsigned int v : found) isolate(v);
+    return found;
+  }
+  std::string matrixText() const {
+    std::string text;
+    for (unsigned int j = 0; j < size(); ++j) {
+      if (j > 0) text += '\n';
+      for (unsigned int k = 0; k < size(); ++k) text += edges_[k][j] ? 'X' : '.';
+    }
+    return text;
+  }
+
+ private:
+  std::vector<std::vector<bool>> edges_;
+};
+
+void expectSameGraph(const CsgOverlapGraph& graph, const DenseGraph& reference) {
+  ASSERT_EQ(graph.size(), reference.size());
+  std::size_t ends = 0;
+  for (unsigned int v = 0; v < reference.size(); ++v) {
+    ASSERT_EQ(graph.neighbours(v), reference.neighbours(v)) << "vertex " << v;
+    ASSERT_EQ(graph.degree(v), reference.degree(v)) << "vertex " << v;
+    for (unsigned int u = 0; u < reference.size(); ++u) {
+      ASSERT_EQ(graph.edge(v, u), reference.edge(v, u)) << v << ", " << u;
+    }
+    ends += reference.degree(v);
+  }
+  ASSERT_EQ(graph.edgeCount(), ends / 2);
+  ASSERT_EQ(graph.matrixText(), reference.matrixText());
+}
+
+// Seeded random graphs of up to 40 vertices go through random edits, isolations and walks
+// (with random flags and starts), and copies edited apart from them; after every step the
+// graph, the walk's result and its flags equal the matrix's.
+TEST(CsgOverlapGraphTest, GraphsAndTheirWalksMatchAPlainMatrix) {
+  std::mt19937 random(16);
+  const auto below = [&](unsigned int n) {
+    return std::uniform_int_distribution<unsigned int>(0, n - 1)(random);
+  };
+  for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const unsigned int n = below(41);
+    CsgOverlapGraph graph(n);
+    DenseGraph reference(n);
+    // Sparse graphs give leaves and rings, dense ones large components.
+    const unsigned int density = 1 + below(8);
+    for (unsigned int i = 0; i < n; ++i) {
+      for (unsigned int j = i + 1; j < n; ++j) {
+        if (below(4 * n / density + 1) == 0) {
+          graph.setEdge(i, j, true);
+          reference.setEdge(i, j, true);
+        }
+      }
+    }
+    if (n > 3 && below(2) == 0) {
+      // A ring over random vertices.
+      Vertices order(n);
+      for (unsigned int v = 0; v < n; ++v) order[v] = v;
+      std::shuffle(order.begin(), order.end(), random);
+      const unsigned int length = 3 + below(n - 2);
+      for (unsigned int k = 0; k < length; ++k) {
+        graph.setEdge(order[k], order[(k + 1) % length], true);
+        reference.setEdge(order[k], order[(k + 1) % length], true);
+      }
+    }
+    ASSERT_NO_FATAL_FAILURE(expectSameGraph(graph, reference));
+    for (int step = 0; step < 12 && n >= 2; ++step) {
+      const unsigned int i = below(n);
+      const unsigned int j = (i + 1 + below(n - 1)) % n;
+      std::vector<bool> done(n);
+      for (unsigned int v = 0; v < n; ++v) done[v] = below(6) == 0;
+      std::vector<bool> referenceDone = done;
+      switch (below(8)) {
+        case 0:
+        case 1: {
+          const bool value = below(3) != 0;
+          graph.setEdge(i, j, value);
+          reference.setEdge(i, j, value);
+          break;
+        }
+        case 2:
+          graph.isolate(i);
+          reference.isolate(i);
+          break;
+        case 3:
+          ASSERT_EQ(graph.leaves(done), reference.leaves(referenceDone));
+          break;
+        case 4:
+          ASSERT_EQ(graph.ring(done, i), reference.ring(referenceDone, i));
+          break;
+        case 5:
+          ASSERT_EQ(graph.component(done, i), reference.component(referenceDone, i));
+          break;
+        case 6: {
+          // Every ring, then every component, each search going on after the last one found,
+          // as the sequences take them, against searches from the first vertex.
+          for (Vertices ring = graph.ring(done);; ring = graph.ring(done, ring.front() + 1)) {
+            ASSERT_EQ(ring, reference.ring(referenceDone));
+            if (ring.empty()) break;
+          }
+          for (Vertices part = graph.component(done);;
+               part = graph.component(done, part.front() + 1)) {
+            ASSERT_EQ(part, reference.component(referenceDone));
+            if (part.empty()) break;
+          }
+          break;
+        }
+        default: {
+          // A copy edited and walked leaves the graph as it was.
+          CsgOverlapGraph copy = graph;
+          copy.setEdge(i, j, !copy.edge(i, j));
+          copy.isolate(j);
+          std::vector<bool> copyDone = done;
+          copy.leaves(copyDone);
+          copy.component(copyDone);
+          break;
+        }
+      }
+      ASSERT_EQ(done, referenceDone) << "step " << step;
+      ASSERT_NO_FATAL_FAILURE(expectSameGraph(graph, reference)) << "step " << step;
+    }
+  }
+}
+
 // Products over named placeholder spheres whose graphs the tests set by hand.
 CsgProduct productOf(const std::vector<std::pair<std::string, bool>>& items) {
   CsgProduct product;
@@ -432,6 +627,7 @@ TEST(CsgOverlapGraphTest, BuildingAllProductsEqualsTestingEveryPair) {
       }
       ASSERT_EQ(product.graph.matrixText(), expected.matrixText()) << "round " << round;
       for (unsigned int v = 0; v < items.size(); ++v) {
+        ASSERT_EQ(product.graph.neighbours(v), expected.neighbours(v)) << "round " << round;
         unsigned int degree = 0;
         for (unsigned int u = 0; u < items.size(); ++u) degree += product.graph.edge(v, u);
         ASSERT_EQ(product.graph.degree(v), degree);

@@ -1,7 +1,6 @@
 // The CSG shape object without drawing: selection, description, settings group and outputs.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -85,29 +84,50 @@ TEST_F(CsgShapeTest, SelectKeepsTheSelectionWhenTheNormalFormIsTooLarge) {
   EXPECT_EQ(shape_.productCount(), 1);
 }
 
-// Well within the item bound, one product of n items would take n^2 bits of graph: past the
-// bound on the graphs the selection is refused with a message, keeping the previous one.
-TEST_F(CsgShapeTest, SelectKeepsTheSelectionWhenTheGraphsWouldBeTooLarge) {
-  const int subtracted = static_cast<int>(std::sqrt(csgMaxOverlapGraphCells));
+// The model text plus n boxes b0 ... b(n-1), 3 apart along x when spread, else all at the
+// origin, and the tree A minus their union.
+std::string boxesModel(int n, bool spread) {
   std::string text(kModel);
-  for (int i = 0; i < subtracted; ++i) text += "b" + std::to_string(i) + " = box red\n";
+  for (int i = 0; i < n; ++i) {
+    text += "b" + std::to_string(i) + " = box red";
+    if (spread) text += " translate " + std::to_string(3 * i) + " 0 0";
+    text += "\n";
+  }
   // A balanced union, as a chain this long would be nested too deeply for the reader.
   const std::function<std::string(int, int)> unionOf = [&](int from, int to) {
     if (to - from == 1) return "b" + std::to_string(from);
     const int middle = (from + to) / 2;
     return "(" + unionOf(from, middle) + "+" + unionOf(middle, to) + ")";
   };
-  text += "Tree = (A-" + unionOf(0, subtracted) + ")\n";
-  std::istringstream in(text);
+  return text + "Tree = (A-" + unionOf(0, n) + ")\n";
+}
+
+// The graphs' memory follows their edges: a product of 20001 items of which each overlaps
+// at most its neighbours is selected, while one of 5795 items that all overlap one another
+// has more edges than the bound and is refused with a message, keeping the previous selection.
+TEST_F(CsgShapeTest, SelectRefusesOnlyGraphsWithTooManyEdges) {
+  const int spread = 20000;
+  std::istringstream sparse(boxesModel(spread, true));
   std::ostringstream out, err;
-  ASSERT_TRUE(shape_.read(in, out, err)) << err.str();
-  ASSERT_GT(std::pow(subtracted + 1.0, 2.0), csgMaxOverlapGraphCells);
+  ASSERT_TRUE(shape_.read(sparse, out, err)) << err.str();
+  ASSERT_TRUE(shape_.select(2));
+  ASSERT_EQ(shape_.productCount(), 1);
+  const CsgOverlapGraph& graph = shape_.product(0).graph;
+  ASSERT_EQ(graph.size(), spread + 1u);
+  // A (radius 1 at the origin) meets b0 (-1 to 1 on every axis); boxes 3 apart stay 1 apart.
+  EXPECT_EQ(graph.edgeCount(), 1u);
+  EXPECT_TRUE(graph.edge(0, 1));
+
+  const int dense = 5794;
+  ASSERT_GT((dense + 1.0) * dense / 2.0, static_cast<double>(csgMaxOverlapGraphEdges));
+  std::istringstream all(boxesModel(dense, false));
+  ASSERT_TRUE(shape_.read(all, out, err)) << err.str();
   ASSERT_TRUE(shape_.select(0));
   testing::internal::CaptureStderr();
   EXPECT_FALSE(shape_.select(2));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "CSG normal form too large for its overlap graphs: more than 134217728 item pairs "
-            "in its products.\n");
+            "CSG normal form too large for its overlap graphs: more than 16777216 overlapping "
+            "item pairs in its products.\n");
   EXPECT_EQ(shape_.current(), shape_.trees[0]);
   EXPECT_EQ(shape_.productCount(), 1);
 }
