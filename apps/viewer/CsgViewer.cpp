@@ -25,6 +25,10 @@
 
 namespace {
 
+// Matrices beyond a million characters would not fit the window in any font, and would cost
+// memory quadratic in the items of a product.
+constexpr double kAdjacencyPageCells = 1048576.0;
+
 // The per-user store key of the viewer's settings.
 const char* const kSettingsKey = "Software\\Tarnel";
 
@@ -185,15 +189,30 @@ bool CsgViewer::select(int index) {
     currentSelection_ = index;
     postRedisplay();
   }
+  // The matrices take a character per item pair: they are written when the page is shown.
+  adjacencyStale_ = true;
+  return selected;
+}
+
+void CsgViewer::refreshAdjacencyPage() {
+  adjacencyStale_ = false;
+  pages_[pageAdjacent]->setText(adjacencyPageText(shape_));
+}
+
+std::string adjacencyPageText(const CsgShape& shape) {
+  const double cells = overlapGraphCells(shape.products());
+  if (cells > kAdjacencyPageCells) {
+    return "The overlap matrices of this selection hold " +
+           std::to_string(static_cast<long long>(cells)) + " cells, too many to show.";
+  }
   std::string text;
-  for (int i = 0; i < shape_.productCount(); ++i) {
+  for (int i = 0; i < shape.productCount(); ++i) {
     if (i > 0 && !text.empty()) {
       text += "\n\n";
     }
-    text += shape_.product(i).graph.matrixText();
+    text += shape.product(i).graph.matrixText();
   }
-  pages_[pageAdjacent]->setText(text);
-  return selected;
+  return text;
 }
 
 void CsgViewer::appendKeys(const std::string& keys) {
@@ -431,6 +450,9 @@ void CsgViewer::drawTextPage() {
   } else if (showModelError_) {
     modelErrorPage_->draw();
   } else if (info_ >= 0 && info_ < pageCount) {
+    if (info_ == pageAdjacent && adjacencyStale_) {
+      refreshAdjacencyPage();
+    }
     pages_[info_]->draw();
   }
 }

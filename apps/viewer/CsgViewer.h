@@ -147,6 +147,9 @@ class CsgViewer : public GlutWindowExaminer {
   void setAlgorithm(int mode);
   void setIdleProcessing(bool on);
   void drawTextPage();
+  // Writes the Adjacent page for the current selection: the products' overlap matrices, or a
+  // line saying they are too large to show.
+  void refreshAdjacencyPage();
   void playPendingKeys();
   void writeExport(const char* suffix, void (CsgViewer::*write)(std::ostream&));
   void writeDot(std::ostream& out);
@@ -188,6 +191,8 @@ class CsgViewer : public GlutWindowExaminer {
   CsgShape shape_;
   int currentSelection_ = 0;
   int info_ = pageIntro;
+  // The Adjacent page waits for the next showing to be written for the current selection.
+  bool adjacencyStale_ = true;
   CsgHistograms histograms_;
   bool degrade_ = true;
   bool benchmark_ = false;
@@ -228,5 +233,9 @@ class CsgViewer : public GlutWindowExaminer {
   // The top-level sub-menus of commandMenu(), by label.
   std::vector<std::pair<std::string, const GlutMenu*>> commandMenus_;
 };
+
+// The text of the Adjacent page: the overlap matrices of the shape's products, separated by
+// blank lines, or, past a million characters, a line giving their size.
+std::string adjacencyPageText(const CsgShape& shape);
 
 #endif

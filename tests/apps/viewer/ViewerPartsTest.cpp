@@ -2,11 +2,13 @@
 // meter and the POV-Ray scene around a shape's products.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "apps/viewer/CaptureController.h"
+#include "apps/viewer/CsgViewer.h"
 #include "apps/viewer/FrameRateMeter.h"
 #include "apps/viewer/PovrayScene.h"
 #include "csg/render/CsgShape.h"
@@ -96,6 +98,29 @@ TEST(ViewerPartsTest, PovrayScene) {
       "// OpenGL projection matrix\n"
       "scale < 1,1,1 > rotate < 0,-0,0 > translate < 1,2,3 > }\n";
   EXPECT_EQ(scene.str(), expected);
+}
+
+// The Adjacent page shows the matrices of a small selection and only their size for one whose
+// matrices would take more than a million characters.
+TEST(ViewerPartsTest, AdjacencyPage) {
+  const auto selected = [](int spheres) {
+    auto shape = std::make_unique<CsgShape>();
+    std::string text = "B = box gray95\n";
+    std::string tree = "B";
+    for (int k = 0; k < spheres; ++k) {
+      text += "S" + std::to_string(k) + " = sphere gray95 translate " + std::to_string(3 * k) +
+              " 0 0\n";
+      tree = "(" + tree + "-S" + std::to_string(k) + ")";
+    }
+    text += "Tree = " + tree + "\n";
+    std::istringstream in(text);
+    EXPECT_TRUE(shape->read(in));
+    EXPECT_TRUE(shape->select(0));
+    return shape;
+  };
+  EXPECT_EQ(adjacencyPageText(*selected(2)), ".X.\nX..\n...");
+  EXPECT_EQ(adjacencyPageText(*selected(1100)),
+            "The overlap matrices of this selection hold 1212201 cells, too many to show.");
 }
 
 }  // namespace
