@@ -72,7 +72,7 @@ std::vector<Scene> scenes() {
       {"Cheese 100", cheeseModelText(100), {}},
       {"Drilling 50", drillingModelText(50), {}},
       {"Drilling 100", drillingModelText(100), {}},
-      {"Drilling 200", drillingModelText(200), {csgModeGoldfeather}},
+      {"Drilling 200", drillingModelText(200), {}},
       {"Gadget", builtInModelText("Gadget"), {}},
   };
 }
