@@ -4,7 +4,9 @@
 //
 // Every scene is drawn in a 512 x 512 window through CsgShape in each mode: one warm-up frame,
 // then frames until the frame count or the time budget of the mode runs out (at least one).
-// A warm-up frame that alone exceeds the budget is the mode's only measurement.
+// A warm-up frame that alone exceeds the budget is the mode's only measurement. Each frame of a
+// CSG mode is followed by a Preview frame, and the mode's ratio to Preview is taken against
+// those, since the speed of a shared machine drifts over seconds.
 // Each frame is cleared, drawn and finished with glFinish, and timed on the steady clock: the
 // C library clock() counts the CPU time of all of llvmpipe's threads, not the time a user waits.
 //
@@ -183,6 +185,25 @@ double drawFrame(CsgShape& shape) {
   glFinish();
   const auto end = std::chrono::steady_clock::now();
   return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+// A Preview frame of the shape drawn between the frames of another mode, leaving its mode and
+// statistics as they were. The machine's speed drifts over seconds, so each mode is compared
+// with Preview frames of its own moment rather than with the Preview row alone.
+double drawPreviewFrame(CsgShape& shape) {
+  const int mode = shape.mode;
+  const CsgStatistics kept = shape.statistics;
+  shape.mode = csgModePreview;
+  const double ms = drawFrame(shape);
+  shape.mode = mode;
+  shape.statistics = kept;
+  return ms;
+}
+
+double median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  const std::size_t n = times.size();
+  return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2.0;
 }
 
 // The spheres S<first> to S<last - 1> joined by one operation in nested pairs, so that the text
@@ -471,7 +492,8 @@ int main(int argc, char** argv) {
   std::printf(
       "GL renderer: %s  \nGL version: %s  \nWindow: %d x %d, up to %d frames or %g s "
       "per scene and mode after one warm-up frame; a warm-up frame longer than that is the "
-      "mode's only measurement.\n\n",
+      "mode's only measurement. x Preview is a mode's median over the median of the Preview "
+      "frames drawn one after each of its frames, as the machine's speed drifts.\n\n",
       reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
       reinterpret_cast<const char*>(glGetString(GL_VERSION)), windowSize, windowSize,
       options.frames, options.seconds);
@@ -498,7 +520,6 @@ int main(int argc, char** argv) {
       return 1;
     }
     fitProjection(shape);
-    double preview = 0.0;
     for (int mode : benchModes) {
       const bool slow = std::find(scene.slow.begin(), scene.slow.end(), mode) != scene.slow.end();
       if (slow && options.only.empty()) {
@@ -511,10 +532,13 @@ int main(int argc, char** argv) {
       const std::string where = scene.name + ", " + modeLabel(mode) + ", frame ";
       progress(where + "1 (warm-up)");
       const double budget = options.seconds * 1000.0;
+      const bool interleave = mode != csgModePreview;
       std::vector<double> times{drawFrame(shape)};
+      std::vector<double> previews;
       // A warm-up frame longer than the budget is the one measurement of its mode: the
       // first-use costs it carries are small against such a frame.
       const bool warmUpOnly = times[0] > budget;
+      if (warmUpOnly && interleave) previews.push_back(drawPreviewFrame(shape));
       if (!warmUpOnly) {
         times.clear();
         shape.statistics.reset();
@@ -524,15 +548,14 @@ int main(int argc, char** argv) {
                    std::to_string(options.frames));
           times.push_back(drawFrame(shape));
           spent += times.back();
+          if (interleave) previews.push_back(drawPreviewFrame(shape));
         }
       }
-      std::sort(times.begin(), times.end());
-      const std::size_t n = times.size();
-      const double median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2.0;
-      if (mode == csgModePreview) preview = median;
+      const double modeMedian = median(times);
+      const double preview = interleave ? median(previews) : modeMedian;
       std::printf("%s\n", row(scene.name, shape.primitives.size(), mode,
-                              warmUpOnly ? "1 (warm-up)" : std::to_string(n), median, preview,
-                              shape.statistics)
+                              warmUpOnly ? "1 (warm-up)" : std::to_string(times.size()), modeMedian,
+                              preview, shape.statistics)
                               .c_str());
       std::fflush(stdout);
       glutSwapBuffers();
