@@ -55,17 +55,6 @@ unsigned int convexityOf(const CsgProductItem& item) {
   return item.primitive ? item.primitive->convexity() : 0;
 }
 
-// The smallest rectangle holding both (either may be empty).
-CsgWindowRect bound(const CsgWindowRect& a, const CsgWindowRect& b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  const GLint x = std::min(a.x, b.x);
-  const GLint y = std::min(a.y, b.y);
-  const GLint right = std::max(a.x + a.width, b.x + b.width);
-  const GLint top = std::max(a.y + a.height, b.y + b.height);
-  return {x, y, right - x, top - y};
-}
-
 // The candidates of one product on a coarse grid over the product's rectangle, which lists
 // the members of the current set touching each cell: a rectangle is compared only with the
 // members near it, never with the whole set.

@@ -36,16 +36,6 @@ void setParityState(GLenum depthFunc) {
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
 }
 
-// The smallest rectangle holding both; an empty one holds nothing.
-CsgWindowRect enclose(const CsgWindowRect& a, const CsgWindowRect& b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  const GLint x = std::min(a.x, b.x);
-  const GLint y = std::min(a.y, b.y);
-  return {x, y, std::max(a.x + a.width, b.x + b.width) - x,
-          std::max(a.y + a.height, b.y + b.height) - y};
-}
-
 }  // namespace
 
 GLuint bitMask(unsigned int bit) {
@@ -179,16 +169,6 @@ struct CsgCountTiles {
     return false;
   }
 };
-
-// The smallest rectangle holding both.
-CsgWindowRect bound(const CsgWindowRect& a, const CsgWindowRect& b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  const GLint x = std::min(a.x, b.x);
-  const GLint y = std::min(a.y, b.y);
-  return {x, y, std::max(a.x + a.width, b.x + b.width) - x,
-          std::max(a.y + a.height, b.y + b.height) - y};
-}
 
 // The number of layers drawLayer finds in the shape, counted with back faces culled inside
 // `within`, which holds every pixel the shape can draw. From the same stencil read,
@@ -414,7 +394,7 @@ unsigned int estimateDepthComplexity(const std::vector<CsgProductItem>& items,
   for (unsigned int index : indices) {
     if (index < items.size() && items[index].primitive) {
       shapes.push_back(items[index].primitive);
-      box = enclose(box, windowRect(*items[index].primitive));
+      box = bound(box, windowRect(*items[index].primitive));
     }
   }
   if (options.cullFaces) {

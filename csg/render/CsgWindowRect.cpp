@@ -20,6 +20,16 @@ CsgWindowRect intersect(const CsgWindowRect& a, const CsgWindowRect& b) {
   return {x, y, std::max(right - x, 0), std::max(top - y, 0)};
 }
 
+CsgWindowRect bound(const CsgWindowRect& a, const CsgWindowRect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const GLint x = std::min(a.x, b.x);
+  const GLint y = std::min(a.y, b.y);
+  const GLint right = std::max(a.x + a.width, b.x + b.width);
+  const GLint top = std::max(a.y + a.height, b.y + b.height);
+  return {x, y, right - x, top - y};
+}
+
 CsgWindowRect windowRect(const VekShape& shape) {
   const CsgWindowRect viewport = viewportRect();
   BoundingBox box;

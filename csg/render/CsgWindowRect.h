@@ -25,6 +25,8 @@ struct CsgWindowRect {
 CsgWindowRect viewportRect();
 // The pixels two rectangles share.
 CsgWindowRect intersect(const CsgWindowRect& a, const CsgWindowRect& b);
+// The smallest rectangle holding both; an empty one adds nothing.
+CsgWindowRect bound(const CsgWindowRect& a, const CsgWindowRect& b);
 
 // A rectangle inside the current viewport that holds every pixel the shape can draw: its
 // bounding box projected through the current matrices and viewport, widened by a pixel for
