@@ -7,13 +7,15 @@
 
 namespace {
 
-// A window side from its argument; text that is no positive number keeps the default,
-// since GLUT cannot make a window without pixels.
-void readSide(const std::string& text, int& side) {
-  const int value = toInt(text);
-  if (value > 0) {
-    side = value;
+// A window side from its argument: a positive whole number that fits an int, since GLUT
+// cannot make a window without pixels.
+bool readSide(const std::string& text, int& side) {
+  if (text.empty() || text.size() > 9) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
   }
+  side = toInt(text);
+  return side > 0;
 }
 
 }  // namespace
@@ -21,27 +23,34 @@ void readSide(const std::string& text, int& side) {
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
   const std::size_t count = arguments.size();
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < count && line.error.empty(); ++i) {
     const std::string& argument = arguments[i];
     const std::size_t left = count - i - 1;
     if (!argument.empty() && argument[0] == '+') {
       line.keys = argument.substr(1);
     } else if (argument == "-size") {
-      if (left >= 2) {
-        readSide(arguments[i + 1], line.width);
-        readSide(arguments[i + 2], line.height);
-        i += 2;
+      if (left < 2) {
+        line.error = "-size needs a width and a height";
+      } else if (!readSide(arguments[i + 1], line.width) ||
+                 !readSide(arguments[i + 2], line.height)) {
+        line.error = "-size needs a width and a height in pixels, not \"" + arguments[i + 1] +
+                     "\" \"" + arguments[i + 2] + "\"";
       }
+      i += 2;
     } else if (argument == "-set") {
-      if (left >= 1) {
+      if (left < 1) {
+        line.error = "-set needs a setting, as in -set \"name:value\"";
+      } else {
         if (!line.settings.empty()) {
           line.settings += '\n';
         }
         line.settings += arguments[++i];
       }
-    } else if (argument == "-ini") {
-      if (left >= 1) {
-        line.iniFile = arguments[++i];
+    } else if (argument == "-ini" || argument == "-o") {
+      if (left < 1) {
+        line.error = argument + " needs a file name";
+      } else {
+        (argument == "-ini" ? line.iniFile : line.pictureFile) = arguments[++i];
       }
     } else if (argument == "-fullscreen") {
       line.fullScreen = true;
@@ -53,8 +62,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       line.help = true;
     } else if (argument == "--version") {
       line.version = true;
+    } else if (argument == "--settings") {
+      line.listSettings = true;
     } else if (argument == "-watch") {
       line.watch = true;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      line.error = "unknown option " + argument + "; tarnel --help lists the options";
     } else {
       line.modelFile = argument;
     }
@@ -136,7 +149,9 @@ std::string commandLineSummary() {
 
 std::string usageText() {
   return "Usage: tarnel [options] [filename | -] [+keys]\n\n" + commandLineSummary() +
+         summaryRow("-o picture", "Write one picture (.png or .ppm) and exit.") +
          summaryRow("-verify", "Check each algorithm against the exact result and exit.") +
+         summaryRow("--settings", "List every setting -set takes, and exit.") +
          summaryRow("-h, --help", "Print this usage and exit.") +
          summaryRow("--version", "Print the version and exit.");
 }

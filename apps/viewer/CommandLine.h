@@ -26,13 +26,22 @@ struct CommandLine {
   std::string keys;
   // Reload the model file whenever it changes on disk.
   bool watch = false;
+  // "-o file": draw one picture of the model, write it to this file (PNG, or PPM for a name
+  // ending in ".ppm") and end.
+  std::string pictureFile;
+  // "--settings": print every setting with its type and default, and end.
+  bool listSettings = false;
+  // Why the arguments cannot be taken (an unknown option, an option without its values);
+  // empty when they can. The program then says so and ends with status 2.
+  std::string error;
 };
 
 // Reads the arguments after the program name, left to right: "+keys", "-size w h",
-// "-set text", "-ini file", "-fullscreen", "-quiet", "-watch",
-// "-verify", "-h", "--help", "--version";
-// anything else names the model file, the last one counting. An option missing its values is
-// skipped. A size that is not a positive number keeps the default for that side.
+// "-set text", "-ini file", "-o file", "-fullscreen", "-quiet", "-watch", "-verify", "-h",
+// "--help", "--version", "--settings"; "-" and any argument not starting with "-" name the
+// model file, the last one counting. The first mistake sets error and ends the reading: an
+// argument that starts with "-" and is no option, an option without its values, or a size
+// that is not a positive whole number.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 // The 35 banner lines, each 67 characters and a newline.

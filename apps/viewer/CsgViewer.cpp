@@ -90,7 +90,8 @@ CsgViewer::CsgViewer(int width, int height, const std::string& settingsText,
   light0_.position = Vector(0.2, 0.5, 10.0);
   light0_.enabled = true;
 
-  setViewMatrix(matrixScale(0.1));
+  const Matrix defaultView = matrixScale(0.1);
+  setViewMatrix(defaultView);
 
   buildSettings();
   if (!iniFile.empty()) {
@@ -100,7 +101,8 @@ CsgViewer::CsgViewer(int width, int height, const std::string& settingsText,
     loadRegistry(settings_, kSettingsKey);
   }
   readSettingsText(settings_, settingsText, std::cerr);
-  // The settings may have brought a view of their own.
+  // The settings may have brought a view of their own, which a model file then keeps.
+  viewFromSettings_ = viewMatrix_ != defaultView;
   setViewMatrix(viewMatrix_);
 
   vekRandom.seed(static_cast<std::uint32_t>(orientSeed_), 90618, 189419);
@@ -169,6 +171,7 @@ bool CsgViewer::loadModel(std::istream& in) {
     std::cerr << "Error loading CSG model." << std::endl;
     return false;
   }
+  showModelError_ = false;
   select(0);
   buildMenus();
   return true;
@@ -219,16 +222,18 @@ void CsgViewer::appendKeys(const std::string& keys) {
   pendingKeys_ += keys;
 }
 
-void CsgViewer::watchModelFile(const std::string& path) {
+bool CsgViewer::watchModelFile(const std::string& path) {
   const bool looking = watch_ != nullptr;
   watch_ = std::make_unique<FileWatch>(path);
-  if (!reloadWatchedModel()) {
+  const bool opened = reloadWatchedModel();
+  if (!opened) {
     std::cerr << "Error opening CSG model file: " << path << std::endl;
   }
   // A timer rather than idle steps: idle processing would keep a core busy between looks.
   if (!looking) {
     startTimer(kWatchPeriodMs, 0);
   }
+  return opened && !showModelError_;
 }
 
 void CsgViewer::onTimer(int /*value*/) {
@@ -326,6 +331,11 @@ void CsgViewer::onIdle() {
   if (benchmark_) {
     postRedisplay();
   }
+  // Automatic captures wait for the scripted keys, so that they show what the keys did.
+  if (!pendingKeys_.empty()) {
+    postRedisplay();
+    return;
+  }
   const bool capturing = capture_.active;
   for (int value : capture_.step()) {
     onMenu(value);
@@ -356,17 +366,26 @@ void CsgViewer::viewChanged(const Matrix& view, const Matrix& inverse) {
 
 void CsgViewer::onDisplay() {
   if (verifyRun_) {
-    // The first batch of keys picks what to verify (a tree, options).
-    playPendingKeys();
+    // The first batch of keys picks what to verify (a tree, options, the view).
+    if (playPendingKeys()) {
+      GlutWindowExaminer::onPreDisplay();
+    }
     verifyAll();
     return;
+  }
+  // Keys act before the frame that follows them, as a key pressed in a live window does;
+  // the view they change is loaded again.
+  if (playPendingKeys()) {
+    GlutWindowExaminer::onPreDisplay();
   }
   drawScene(nullptr, nullptr);
   drawVerifyOverlay();
 
   drawTextPage();
-  playPendingKeys();
   histograms_.draw();
+  if (!pictureFile_.empty() && pendingKeys_.empty()) {
+    writePicture();
+  }
 
   meter_.frame(clock_.seconds());
   if (info_ == pageFrameRate) {
@@ -457,19 +476,21 @@ void CsgViewer::drawTextPage() {
   }
 }
 
-void CsgViewer::playPendingKeys() {
-  if (playingKeys_) {
-    return;
+bool CsgViewer::playPendingKeys() {
+  if (playingKeys_ || pendingKeys_.empty()) {
+    return false;
   }
   playingKeys_ = true;
   const std::string batch = takeKeyBatch(pendingKeys_);
   for (char key : batch) {
     onKeyboard(static_cast<unsigned char>(key), 0, 0);
   }
-  if (!batch.empty() && batch.back() == '.') {
+  // The next batch waits for the next frame.
+  if (!pendingKeys_.empty()) {
     postRedisplay();
   }
   playingKeys_ = false;
+  return true;
 }
 
 void CsgViewer::setIdleProcessing(bool on) {

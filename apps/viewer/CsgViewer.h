@@ -89,6 +89,22 @@ class CsgViewer : public GlutWindowExaminer {
   // parse writes "Error loading CSG model." to standard error.
   bool loadModel(std::istream& in);
   bool loadModelText(const std::string& text);
+  // Takes a model read apart (see readModel) as loadModel takes one it reads: selects its
+  // first tree, rebuilds the menus, and takes down the model error page.
+  void setModel(CsgModel&& model);
+  // Shows text on the red model error page, in place of the info page, until another
+  // model is chosen.
+  void showModelError(const std::string& text);
+  // The "View all" command: turns the view to a three-quarter view of the selection and
+  // scales it so that the selection's bounding box fills four fifths of the window's
+  // smaller side.
+  void viewAll();
+  // Whether the settings read at start (the -ini file or the store, and -set) set the view.
+  bool viewFromSettings() const { return viewFromSettings_; }
+  // Draws the frame once the pending keys have played, writes its colour buffer to path
+  // (PNG, or PPM for a name ending in ".ppm") and ends the process: status 0 when the file
+  // was written, 2 with a message when it was not.
+  void writePictureAndExit(const std::string& path);
   // Selects tree or primitive index in the shape, -1 for the current one again, and
   // refreshes the overlap page either way.
   bool select(int index);
@@ -99,7 +115,8 @@ class CsgViewer : public GlutWindowExaminer {
   // selected tree when the new model still has that tree. A text that does not parse
   // keeps the shown model and shows its error in place of the info page until the file
   // reads again. A file that cannot be opened at first is reported on standard error.
-  void watchModelFile(const std::string& path);
+  // True when the file's model is the one shown now.
+  bool watchModelFile(const std::string& path);
 
   void onOpen() override;
   void onClose() override;
@@ -150,7 +167,9 @@ class CsgViewer : public GlutWindowExaminer {
   // Writes the Adjacent page for the current selection: the products' overlap matrices, or a
   // line saying they are too large to show.
   void refreshAdjacencyPage();
-  void playPendingKeys();
+  // Plays the next batch of pending keys; false when there was none to play (or keys are
+  // playing already).
+  bool playPendingKeys();
   void writeExport(const char* suffix, void (CsgViewer::*write)(std::ostream&));
   void writeDot(std::ostream& out);
   void writeLaTeX(std::ostream& out);
@@ -173,6 +192,8 @@ class CsgViewer : public GlutWindowExaminer {
   // The -verify run: every frame for verifyAndExit, the lines and the exit.
   void verifyAll();
   void drawVerifyOverlay();
+  // The -o frame: the scene after the pending keys, written to pictureFile_; then the end.
+  void writePicture();
 
   VekFontAscii font_;
   VekLight light0_{GL_LIGHT0};
@@ -227,6 +248,9 @@ class CsgViewer : public GlutWindowExaminer {
   const VekShape* overlayTree_ = nullptr;
   int overlayMode_ = -1;
   bool verifyRun_ = false;
+  // The -o picture waiting for its frame; empty when none is asked for.
+  std::string pictureFile_;
+  bool viewFromSettings_ = false;
   // Owns the sub-menus that never change, made once: GLUT makes a window for every menu.
   GlutMenu fixedMenus_{GLUT_LEFT_BUTTON};
   const GlutMenu* modelMenu_ = nullptr;

@@ -97,6 +97,7 @@ const std::vector<ViewerCommand>& CsgViewer::commands() {
        [](V& v, unsigned char) { v.writeExport(".dot", &CsgViewer::writeDot); }},
       {"", "Save", "Povray",
        [](V& v, unsigned char) { v.writeExport(".pov", &CsgViewer::writePovray); }},
+      {"h", "", "View all", [](V& v, unsigned char) { v.viewAll(); }},
       {"V", "", "Verify", [](V& v, unsigned char) { v.verify(); }},
       {"", "", "Close", [](V& v, unsigned char) { v.close(); }},
 

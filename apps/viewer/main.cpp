@@ -12,10 +12,16 @@
 
 #include "apps/viewer/CommandLine.h"
 #include "apps/viewer/CsgViewer.h"
+#include "apps/viewer/ModelReading.h"
 #include "toolkit/data/PrintableText.h"
+#include "toolkit/data/RegularFile.h"
+#include "toolkit/fields/SettingsList.h"
 #include "toolkit/window/GlutMaster.h"
 
 namespace {
+
+// Far above any model a person writes, and far below what would exhaust the machine.
+constexpr std::size_t kModelFileLimit = std::size_t(256) << 20;
 
 // A missing -ini file is made at the first save, so it is no mistake; one that exists but
 // is no readable file is, and its settings would be ignored without a word.
@@ -36,34 +42,64 @@ void checkIniFile(const std::string& name) {
   }
 }
 
-bool isDirectory(const std::string& name) {
-  struct stat info;
-  return stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+// The model named on the command line, read and parsed before any window opens, so that a
+// scripted run whose model cannot be had draws nothing.
+struct StartModel {
+  bool given = false;
+  bool ok = false;
+  ModelReading reading;
+  // What went wrong, as shown on standard error and on the model error page.
+  std::string error;
+};
 
-// Loads the model and says what went wrong beyond the reader's own lines: where a parse
-// error is, or that a model holds nothing to show. source names the model in the messages.
-void loadModel(CsgViewer& viewer, std::istream& in, const std::string& source) {
-  if (viewer.loadModel(in)) {
-    const CsgShape& shape = viewer.shape();
-    if (shape.trees.empty() && shape.primitives.empty()) {
-      std::cerr << "The CSG model " << source << " holds no tree and no primitive." << std::endl;
-    }
-  } else if (viewer.shape().errorLine > 0) {
-    std::cerr << source << ":" << viewer.shape().errorLine
-              << ": this line of the CSG model does not parse." << std::endl;
+StartModel readStartModel(const CommandLine& line) {
+  StartModel start;
+  if (line.modelFile.empty() || (line.watch && watchRefusal(line).empty())) return start;
+  start.given = true;
+  const bool standardInput = line.modelFile == "-";
+  const std::string shown = standardInput ? "standard input" : printableText(line.modelFile);
+  std::string text, reason;
+  const bool read = standardInput ? readLimitedStream(std::cin, kModelFileLimit, text, reason)
+                                  : readRegularFile(line.modelFile, kModelFileLimit, text, reason);
+  if (!read) {
+    start.error = "Error opening CSG model file: " + shown + "\n" + shown + " " + reason + ".\n";
+    return start;
   }
+  // Mesh sizes are progress for a person at the console; scripted and quiet runs keep
+  // standard output for their results.
+  std::ostream silent(nullptr);
+  const bool quiet = line.quiet || line.verify || !line.pictureFile.empty();
+  start.reading = readModel(text, quiet ? silent : std::cout);
+  if (!start.reading.ok) {
+    start.error = start.reading.errors + "Error loading CSG model.\n" + shown + ":" +
+                  std::to_string(start.reading.line) +
+                  ": this line of the CSG model does not parse.\n";
+    return start;
+  }
+  if (start.reading.model.trees.empty() && start.reading.model.primitives.empty()) {
+    start.error = "The CSG model " + shown + " holds no tree and no primitive.\n";
+    return start;
+  }
+  start.ok = true;
+  return start;
 }
 
-CsgViewer* startUp(const CommandLine& line) {
-  if (!line.quiet && !line.verify) {
+CsgViewer* startUp(const CommandLine& line, StartModel& start) {
+  const bool scripted = line.verify || !line.pictureFile.empty();
+  if (!line.quiet && !scripted) {
     std::cout << bannerText() << std::endl;
     std::cout << commandLineSummary() << std::endl;
   }
   if (!line.iniFile.empty()) {
     checkIniFile(line.iniFile);
   }
-  auto window = std::make_unique<CsgViewer>(line.width, line.height, line.settings, line.iniFile);
+  // A picture shows the model's result, drawn with SCS and without an info page, unless
+  // -set asks otherwise.
+  const std::string settings =
+      line.pictureFile.empty()
+          ? line.settings
+          : "tarnel.shape.mode:SCS\ntarnel.display.info:Hidden\n" + line.settings;
+  auto window = std::make_unique<CsgViewer>(line.width, line.height, settings, line.iniFile);
   CsgViewer* const viewer = window.get();
   GlutMaster::openWindow(std::move(window));
   if (line.fullScreen) {
@@ -74,26 +110,17 @@ CsgViewer* startUp(const CommandLine& line) {
     std::cerr << watchRefused << std::endl;
   }
   if (line.watch && watchRefused.empty()) {
-    viewer->watchModelFile(line.modelFile);
-  } else if (line.modelFile == "-") {
-    loadModel(*viewer, std::cin, "standard input");
-  } else if (!line.modelFile.empty()) {
-    // A file that cannot be read is reported, so a mistyped name does not pass for the
-    // default model; that model stays.
-    const std::string shown = printableText(line.modelFile);
-    const bool directory = isDirectory(line.modelFile);
-    std::ifstream file;
-    if (!directory) {
-      file.open(line.modelFile);
+    if (viewer->watchModelFile(line.modelFile) && !viewer->viewFromSettings()) {
+      viewer->viewAll();
     }
-    if (file.is_open()) {
-      loadModel(*viewer, file, shown);
-    } else {
-      std::cerr << "Error opening CSG model file: " << shown << std::endl;
-      if (directory) {
-        std::cerr << shown << " is a directory." << std::endl;
-      }
+  } else if (start.ok) {
+    viewer->setModel(std::move(start.reading.model));
+    if (!viewer->viewFromSettings()) {
+      viewer->viewAll();
     }
+  } else if (start.given) {
+    // The viewer goes on with the default model, and says on screen why.
+    viewer->showModelError(start.error + "The default model is shown instead.");
   }
   viewer->appendKeys(line.keys);
   return viewer;
@@ -105,7 +132,11 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv, argv + argc);
   const CommandLine line =
       parseCommandLine(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
-  // Help and version print and end before any window or setting is touched.
+  if (!line.error.empty()) {
+    std::cerr << "tarnel: " << printableText(line.error) << std::endl;
+    return 2;
+  }
+  // Help, version and the settings list print and end before any window opens.
   if (line.help) {
     std::cout << usageText();
     return 0;
@@ -114,10 +145,28 @@ int main(int argc, char** argv) {
     std::cout << versionText();
     return 0;
   }
-  CsgViewer* const viewer = startUp(line);
-  // -verify draws its frames, prints its lines and ends, without waiting for a person.
+  if (line.listSettings) {
+    // The list gives the values the fields were made with, before any settings file is read;
+    // the window is never opened. A settings file that cannot exist keeps the user's store
+    // out of it.
+    const CsgViewer defaults(line.width, line.height, std::string(), "/nonexistent/tarnel.ini");
+    writeSettingsList(defaults.settings(), std::cout);
+    return 0;
+  }
+  StartModel start = readStartModel(line);
+  const bool scripted = line.verify || !line.pictureFile.empty();
+  if (!start.error.empty()) {
+    std::cerr << start.error;
+    if (scripted) {
+      return 2;
+    }
+  }
+  CsgViewer* const viewer = startUp(line, start);
+  // -verify and -o draw their frames and end, without waiting for a person.
   if (line.verify) {
     viewer->verifyAndExit();
+  } else if (!line.pictureFile.empty()) {
+    viewer->writePictureAndExit(line.pictureFile);
   }
   if (GlutMaster::pending()) {
     GlutMaster::mainLoop();

@@ -1,4 +1,4 @@
-// Encoders that turn pixel rows read from OpenGL into PPM and TGA image files in memory.
+// Encoders that turn pixel rows read from OpenGL into PPM, TGA and PNG image files in memory.
 #ifndef TARNEL_TOOLKIT_DATA_IMAGE_H
 #define TARNEL_TOOLKIT_DATA_IMAGE_H
 
@@ -14,5 +14,10 @@ bool writePpm(std::string& out, unsigned int width, unsigned int height, const s
 // False, out untouched, unless pixels holds width * height * 3 bytes and both sides fit
 // the format's 16 bits.
 bool writeTga(std::string& out, unsigned int width, unsigned int height, const std::string& pixels);
+
+// 8-bit RGB PNG image of pixel rows given bottom row first; the file's rows run top to
+// bottom. False, out untouched, unless pixels holds width * height * 3 bytes and neither
+// side is 0.
+bool writePng(std::string& out, unsigned int width, unsigned int height, const std::string& pixels);
 
 #endif

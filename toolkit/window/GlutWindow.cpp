@@ -148,16 +148,19 @@ std::string GlutWindow::nextCaptureName(const std::string& suffix) {
 }
 
 bool GlutWindow::saveColorBuffer() {
+  onPreDisplay();
   onDisplay();
   return captureColorBuffer(nextCaptureName(".ppm"));
 }
 
 bool GlutWindow::saveStencilBuffer() {
+  onPreDisplay();
   onDisplay();
   return captureStencilBuffer(nextCaptureName(".ppm"));
 }
 
 bool GlutWindow::saveDepthBuffer() {
+  onPreDisplay();
   onDisplay();
   return captureDepthBuffer(nextCaptureName(".ppm"));
 }

@@ -2,6 +2,7 @@
 // keys.
 #include "toolkit/window/GlutWindowExaminer.h"
 
+#include <algorithm>
 #include <cmath>
 
 // Matrix products read left to right in the order they apply (a * b applies a first):
@@ -236,4 +237,20 @@ void GlutWindowExaminer::commit() {
   inverse_ = view_.inverse();
   postRedisplay();
   viewChanged(view_, inverse_);
+}
+
+Matrix framingView(const std::vector<Vector>& points, const Matrix& turn, double fill) {
+  if (points.empty()) return turn;
+  Vector low = turn * points.front();
+  Vector high = low;
+  for (const Vector& point : points) {
+    const Vector p = turn * point;
+    low = Vector(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+    high = Vector(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+  }
+  const Vector centre = (low + high) * 0.5;
+  // Half the larger of the width and the height across the screen.
+  const double half = 0.5 * std::max(high.x - low.x, high.y - low.y);
+  const double scale = half > 0.0 && std::isfinite(half) ? fill / half : 1.0;
+  return turn * matrixTranslate(-centre) * matrixScale(scale);
 }

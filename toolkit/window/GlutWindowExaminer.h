@@ -4,6 +4,7 @@
 #define TARNEL_TOOLKIT_WINDOW_GLUTWINDOWEXAMINER_H
 
 #include <string>
+#include <vector>
 
 #include "toolkit/math/Matrix.h"
 #include "toolkit/math/Vector.h"
@@ -101,5 +102,11 @@ class GlutWindowExaminer : public GlutWindow {
   int savedCursor_ = 0;
   Vector lastPoint_;
 };
+
+// A view that turns the points by turn, then moves and scales them so that they are
+// centred on the origin and their extent across the screen fills the given part of the
+// ortho volume's shorter side (which spans -1 to 1). Without points, or with points that
+// all fall on one spot, only the turn and the centring apply.
+Matrix framingView(const std::vector<Vector>& points, const Matrix& turn, double fill);
 
 #endif

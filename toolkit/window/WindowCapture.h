@@ -1,4 +1,4 @@
-// Captures of the colour, stencil and depth buffers of the current viewport as PPM files.
+// Captures of the colour, stencil and depth buffers of the current viewport as image files.
 #ifndef TARNEL_TOOLKIT_WINDOW_WINDOWCAPTURE_H
 #define TARNEL_TOOLKIT_WINDOW_WINDOWCAPTURE_H
 
@@ -14,5 +14,8 @@ bool captureColorBuffer(const std::string& path);
 bool captureStencilBuffer(const std::string& path);
 // The depth buffer as a "P5" image; the far plane is 255.
 bool captureDepthBuffer(const std::string& path);
+
+// The colour buffer as a PNG image, or as a "P6" PPM image when path ends in ".ppm".
+bool captureColorPicture(const std::string& path);
 
 #endif

@@ -1,5 +1,6 @@
-// PPM and TGA encoders: headers, byte counts, row order and channel order.
+// PPM, TGA and PNG encoders: headers, byte counts, row order and channel order.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <string>
 
@@ -91,6 +92,41 @@ TEST(TgaTest, RefusesSidesBeyondSixteenBits) {
   EXPECT_EQ(out, "untouched");
   EXPECT_TRUE(writeTga(out, 65535, 1, std::string(65535 * 3, 'x')));
   EXPECT_EQ(out.substr(12, 4), bytes({255, 255, 1, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// The PNG decoded again by libpng's simplified reader: RGB bytes, top row first.
+std::string decodePng(const std::string& file, unsigned int& width, unsigned int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return "not a PNG";
+  image.format = PNG_FORMAT_RGB;
+  std::string pixels(PNG_IMAGE_SIZE(image), '\0');
+  if (!png_image_finish_read(&image, nullptr, &pixels[0], 0, nullptr)) return "unreadable";
+  width = image.width;
+  height = image.height;
+  return pixels;
+}
+
+TEST(PngTest, DecodesToTheRowsTopToBottom) {
+  const std::string bottom = bytes({1, 2, 3, 4, 5, 6});
+  const std::string top = bytes({250, 251, 252, 0, 128, 255});
+  std::string out;
+  ASSERT_TRUE(writePng(out, 2, 2, bottom + top));
+  unsigned int width = 0, height = 0;
+  EXPECT_EQ(decodePng(out, width, height), top + bottom);
+  EXPECT_EQ(width, 2u);
+  EXPECT_EQ(height, 2u);
+}
+
+TEST(PngTest, RefusesOtherByteCountsAndEmptyImages) {
+  std::string out = "untouched";
+  EXPECT_FALSE(writePng(out, 2, 1, std::string(5, 'x')));
+  EXPECT_FALSE(writePng(out, 0, 1, ""));
+  EXPECT_EQ(out, "untouched");
 }
 
 }  // namespace
