@@ -20,11 +20,12 @@ Matrix threeQuarterTurn() {
 // Four fifths of the window's smaller side.
 constexpr double kFramedFill = 0.8;
 
-// The corners of the box the selection's products lie in: per product, the box shared by
-// its intersected items (the product lies inside each of them); over the products, the box
-// holding them all. Subtracted items only take away, so they do not count.
+// The corners of the boxes the selection's products lie in: per product, the box shared
+// by its intersected items (the product lies inside each of them). Subtracted items only
+// take away, so they do not count. The boxes' own corners, rather than those of one box
+// around them all, frame products spread apart more tightly.
 std::vector<Vector> selectionCorners(const CsgProducts& products) {
-  BoundingBox all;
+  std::vector<Vector> corners;
   for (const CsgProduct& product : products) {
     BoundingBox shared;
     bool empty = false;
@@ -43,13 +44,11 @@ std::vector<Vector> selectionCorners(const CsgProducts& products) {
       empty = empty || shared.min.x > shared.max.x || shared.min.y > shared.max.y ||
               shared.min.z > shared.max.z;
     }
-    if (shared.defined && !empty) all.merge(shared);
-  }
-  std::vector<Vector> corners;
-  if (!all.defined) return corners;
-  for (int i = 0; i < 8; ++i) {
-    corners.emplace_back(i & 1 ? all.max.x : all.min.x, i & 2 ? all.max.y : all.min.y,
-                         i & 4 ? all.max.z : all.min.z);
+    if (!shared.defined || empty) continue;
+    for (int i = 0; i < 8; ++i) {
+      corners.emplace_back(i & 1 ? shared.max.x : shared.min.x, i & 2 ? shared.max.y : shared.min.y,
+                           i & 4 ? shared.max.z : shared.min.z);
+    }
   }
   return corners;
 }

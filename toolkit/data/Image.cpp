@@ -58,8 +58,8 @@ bool writeTga(std::string& out, unsigned int width, unsigned int height,
 namespace {
 
 void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data),
-                                                         length);
+  static_cast<std::string*>(png_get_io_ptr(png))
+      ->append(reinterpret_cast<const char*>(data), length);
 }
 
 void flushNothing(png_structp) {}

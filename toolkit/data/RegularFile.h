@@ -16,8 +16,7 @@ bool readRegularFile(const std::string& path, std::size_t limit, std::string& te
 
 // Reads the stream until it ends into text, as readRegularFile does a file: false, with text
 // empty and reason set, when it yields more than limit bytes or fails before its end.
-bool readLimitedStream(std::istream& in, std::size_t limit, std::string& text,
-                       std::string& reason);
+bool readLimitedStream(std::istream& in, std::size_t limit, std::string& text, std::string& reason);
 
 // "16 MB" for 16 << 20, "300 bytes" for 300: the limit as a message gives it.
 std::string sizeText(std::size_t bytes);

@@ -43,8 +43,9 @@ void describe(const VekField& field, std::string& value, std::string& kind) {
     value = index >= 0 && static_cast<std::size_t>(index) < e->names.size()
                 ? e->names[static_cast<std::size_t>(index)]
                 : std::string();
-    kind = "one of";
-    for (const std::string& name : e->names) kind += " " + name;
+    // Names may hold blanks ("Frame Rate"), so they are separated by commas.
+    kind = "one of ";
+    for (std::size_t n = 0; n < e->names.size(); ++n) kind += (n > 0 ? ", " : "") + e->names[n];
   } else {
     value = field.text();
     kind = "text";

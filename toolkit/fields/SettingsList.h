@@ -9,7 +9,8 @@
 
 // One line per setting below root, in tree order: "path:default" as -set takes it, padded
 // to a column, then the kind ("bool", "int", "float", "double", "text") or, for an enum,
-// "one of" and its values. The defaults are the values the fields were made with.
+// "one of" and its values separated by commas. The defaults are the values the fields
+// were made with.
 void writeSettingsList(const ReferenceCountPtr<VekField>& root, std::ostream& out);
 
 #endif

@@ -76,9 +76,10 @@ class GlutWindow : public GlutTimer {
   // from the largest int it wraps to 0. Captures and a subclass's exports share this numbering.
   std::string nextCaptureName(const std::string& suffix);
   // Each draws the frame again with onPreDisplay and onDisplay (no post-display step, no
-  // swap), so that a view changed since the last frame is the one captured, then writes one buffer of the current GL viewport to the next capture name
-  // with ".ppm" in the current directory: colour as P6, stencil and depth as P5. False
-  // when the file could not be written; the count has gone up all the same.
+  // swap), so that a view changed since the last frame is the one captured, then writes one buffer
+  // of the current GL viewport to the next capture name with ".ppm" in the current directory:
+  // colour as P6, stencil and depth as P5. False when the file could not be written; the count has
+  // gone up all the same.
   bool saveColorBuffer();
   bool saveStencilBuffer();
   bool saveDepthBuffer();

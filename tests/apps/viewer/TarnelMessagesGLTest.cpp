@@ -3,6 +3,7 @@
 // must load without a word on standard error. Each run has a fresh folder and settings
 // store; the program's output stays in files there, kept when a check fails.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -147,7 +148,7 @@ TEST_F(TarnelMessagesGLTest, ModelMistakes) {
        "Error parsing CSG shape type: sph\\x7f\\x01ere\\xff\nError parsing CSG shape: A\n"
        "Error loading CSG model.\nstandard input:1: this line of the CSG model does not parse.\n"},
       {"control bytes in a file name", "", "", "no\tsuch\x7f.csg",
-       "Error opening CSG model file: no\\tsuch\\x7f.csg\n"},
+       "Error opening CSG model file: no\\tsuch\\x7f.csg\nno\\tsuch\\x7f.csg does not exist.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -327,6 +328,175 @@ TEST_F(TarnelMessagesGLTest, VerifyChecksEachAlgorithm) {
     for (const std::string& line : verifyLines(r.out)) agreeing += agreement(line) >= 99.5;
     EXPECT_EQ(agreeing, 4u) << r.out;
   }
+}
+
+// Scripted runs end with status 2 and a message, having drawn and written nothing, when
+// their model cannot be had; so does any run given an argument that is no option. Without
+// a display they still say so: the refusal comes before any window.
+TEST_F(TarnelMessagesGLTest, ScriptedRunsRefuseWhatTheyCannotDraw) {
+  struct Model {
+    const char* label;
+    std::string argument;
+    std::string err;  // what standard error starts with
+  };
+  const Model models[] = {
+      {"missing", "missing.csg",
+       "Error opening CSG model file: missing.csg\nmissing.csg does not "
+       "exist.\n"},
+      {"directory", "models", "Error opening CSG model file: models\nmodels is a directory.\n"},
+      {"empty", "empty.csg", "The CSG model empty.csg holds no tree and no primitive.\n"},
+      {"broken", "broken.csg", ""},
+      {"device", "/dev/zero",
+       "Error opening CSG model file: /dev/zero\n/dev/zero is not a regular file.\n"},
+  };
+  const std::vector<std::string> scripts[] = {{"-verify"}, {"-o", "picture.png"}};
+  for (const std::vector<std::string>& script : scripts) {
+    for (const Model& m : models) {
+      SCOPED_TRACE(script.front() + " " + m.label);
+      newFolder(script.front() + m.label);
+      fs::create_directory(dir_ / "models");
+      writeAll(dir_ / "empty.csg", "");
+      writeAll(dir_ / "broken.csg", "A = sphere red\nTree = (A-Q)\n");
+      const ProgramRun r = run(script + std::vector<std::string>{m.argument}, "", false);
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err.substr(0, m.err.size()), m.err);
+      if (m.err.empty()) {
+        EXPECT_NE(r.err.find("Error loading CSG model."), std::string::npos) << r.err;
+      }
+      EXPECT_FALSE(fs::exists(dir_ / "picture.png"));
+    }
+  }
+  struct Mistake {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const Mistake mistakes[] = {
+      {{"--bogus"}, "tarnel: unknown option --bogus; tarnel --help lists the options\n"},
+      {{"-verify", "--bogus", "model.csg"},
+       "tarnel: unknown option --bogus; tarnel --help lists the options\n"},
+      {{"-size", "100", "model.csg"},
+       "tarnel: -size needs a width and a height in pixels, not \"100\" \"model.csg\"\n"},
+      {{"model.csg", "-set"}, "tarnel: -set needs a setting, as in -set \"name:value\"\n"},
+      {{"model.csg", "-o"}, "tarnel: -o needs a file name\n"},
+  };
+  for (const Mistake& m : mistakes) {
+    SCOPED_TRACE(m.arguments.front());
+    const ProgramRun r = run(m.arguments, "", false);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, m.err);
+  }
+}
+
+// A picture decoded: RGB bytes, top row first; empty when the file is no PNG.
+std::string pngPixels(const std::string& file, unsigned int& width, unsigned int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return "";
+  image.format = PNG_FORMAT_RGB;
+  std::string pixels(PNG_IMAGE_SIZE(image), '\0');
+  if (!png_image_finish_read(&image, nullptr, &pixels[0], 0, nullptr)) return "";
+  width = image.width;
+  height = image.height;
+  return pixels;
+}
+
+// The pixels that are not the black backdrop the test draws on.
+std::size_t modelPixels(const std::string& rgb) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+    count += rgb[i] != 0 || rgb[i + 1] != 0 || rgb[i + 2] != 0;
+  }
+  return count;
+}
+
+// On a black backdrop without the sky, so that every lit pixel is the model's.
+const std::vector<std::string> kBlackBackdrop = {
+    "-set", "tarnel.window.skySphere.visible:0", "-set", "tarnel.window.background.red:0",
+    "-set", "tarnel.window.background.green:0",  "-set", "tarnel.window.background.blue:0",
+    "-set", "tarnel.window.background.alpha:1"};
+
+// -o draws every example framed to fill a good part of the window, writes the picture and
+// ends with status 0; keys played before it act on it, as they do on automatic captures.
+TEST_F(TarnelMessagesGLTest, OnePictureOfEachExampleFramed) {
+  int examples = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(EXAMPLES)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    ++examples;
+    newFolder(entry.path().filename().string());
+    const ProgramRun r =
+        run(kBlackBackdrop + std::vector<std::string>{entry.path().string(), "-o", "picture.png"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    unsigned int width = 0, height = 0;
+    const std::string pixels = pngPixels(file("picture.png"), width, height);
+    EXPECT_EQ(width, 300u);
+    EXPECT_EQ(height, 300u);
+    // At least a fifth of the window; the unframed view filled 1 to 3 percent.
+    EXPECT_GE(modelPixels(pixels), 300u * 300u / 5u);
+  }
+  EXPECT_GE(examples, 4);
+
+  const std::string model = std::string(EXAMPLES) + "/drilled-block.csg";
+  newFolder("keys");
+  ASSERT_EQ(run(kBlackBackdrop + std::vector<std::string>{model, "-o", "plain.ppm"}).status, 0);
+  ASSERT_EQ(
+      run(kBlackBackdrop + std::vector<std::string>{model, "-o", "zoomed.ppm", "+0.ii.ii."}).status,
+      0);
+  EXPECT_EQ(file("plain.ppm").substr(0, 2), "P6");
+  // Images compare as a whole; a failure names the files rather than print them.
+  EXPECT_TRUE(file("plain.ppm") != file("zoomed.ppm"));
+  // An automatic capture, as scripts take one, shows the keys too, those of later frames
+  // included.
+  const std::vector<std::string> capture = {"-quiet",
+                                            "-set",
+                                            "tarnel.frame.file:0",
+                                            "-set",
+                                            "tarnel.frame.captureExit:1",
+                                            "-set",
+                                            "tarnel.frame.capture.active:1",
+                                            "-set",
+                                            "tarnel.frame.capture.color:1",
+                                            "-set",
+                                            "tarnel.display.info:Hidden",
+                                            "-set",
+                                            "tarnel.shape.mode:SCS",
+                                            model};
+  ASSERT_EQ(run(kBlackBackdrop + capture).status, 1);
+  const std::string unzoomed = file("00000000.ppm");
+  EXPECT_TRUE(unzoomed == file("plain.ppm")) << "00000000.ppm differs from plain.ppm";
+  ASSERT_EQ(run(kBlackBackdrop + capture + std::vector<std::string>{"+0.ii.ii."}).status, 1);
+  EXPECT_TRUE(file("00000000.ppm") == file("zoomed.ppm")) << "00000000.ppm differs from zoomed.ppm";
+
+  // A picture that cannot be written says so.
+  newFolder("unwritable");
+  const ProgramRun r = run({model, "-o", "no/such/folder/picture.png"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "The picture cannot be written to no/such/folder/picture.png.\n");
+}
+
+// --settings lists every setting in the form -set takes, and every line of it is taken.
+TEST_F(TarnelMessagesGLTest, SettingsListIsWhatSetTakes) {
+  ProgramRun r = run({"--settings"}, "", false);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("tarnel.shape.mode:Preview "), std::string::npos);
+  EXPECT_NE(r.out.find("one of Preview, Goldfeather, Layered Goldfeather, "), std::string::npos);
+  EXPECT_NE(r.out.find("tarnel.display.degrade:true "), std::string::npos);
+  std::vector<std::string> arguments;
+  std::istringstream lines(r.out);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    const std::size_t end = line.find("  ");
+    ASSERT_NE(end, std::string::npos) << line;
+    arguments.insert(arguments.end(), {"-set", line.substr(0, end)});
+  }
+  EXPECT_GT(count, 150);
+  // The list's own samples setting (-1, no end) gives way to the two frames.
+  r = run(arguments + kTwoFrames);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
 }
 
 }  // namespace
