@@ -23,30 +23,39 @@ TEST(CommandLineTest, Options) {
   EXPECT_EQ(line.keys, "1.2");
 }
 
-// Only the exact words ask for help or the version; anywhere else they keep their meaning.
-TEST(CommandLineTest, HelpAndVersion) {
+// Only the exact words ask for help, the version or the settings list; anywhere else they
+// keep their meaning, and other words that look like options are mistakes.
+TEST(CommandLineTest, HelpVersionAndSettings) {
   struct Case {
     std::vector<std::string> arguments;
     bool help;
     bool version;
-    std::string modelFile;
+    bool settingsList;
     std::string settings;
+    std::string error;
   };
   const Case cases[] = {
-      {{"--help"}, true, false, "", ""},
-      {{"a.csg", "-h"}, true, false, "a.csg", ""},
-      {{"--version", "-quiet"}, false, true, "", ""},
-      {{"-help"}, false, false, "-help", ""},
-      {{"--Help", "-version"}, false, false, "-version", ""},
-      {{"-set", "--help", "-ini", "-h"}, false, false, "", "--help"},
+      {{"--help"}, true, false, false, "", ""},
+      {{"a.csg", "-h"}, true, false, false, "", ""},
+      {{"--version", "-quiet"}, false, true, false, "", ""},
+      {{"--settings"}, false, false, true, "", ""},
+      {{"-help"}, false, false, false, "", "unknown option -help; tarnel --help lists the options"},
+      {{"--Help", "--version"},
+       false,
+       false,
+       false,
+       "",
+       "unknown option --Help; tarnel --help lists the options"},
+      {{"-set", "--help", "-ini", "-h"}, false, false, false, "--help", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front());
     const CommandLine line = parseCommandLine(c.arguments);
     EXPECT_EQ(line.help, c.help);
     EXPECT_EQ(line.version, c.version);
-    EXPECT_EQ(line.modelFile, c.modelFile);
+    EXPECT_EQ(line.listSettings, c.settingsList);
     EXPECT_EQ(line.settings, c.settings);
+    EXPECT_EQ(line.error, c.error);
   }
 }
 
@@ -59,43 +68,63 @@ TEST(CommandLineTest, MatchingRules) {
     std::string iniFile;
     std::string settings;
     std::string keys;
+    std::string pictureFile;
   };
   const Case cases[] = {
       // A lone "-" is the file name (standard input).
-      {{"-"}, "-", 300, 300, "", "", ""},
-      // -size without both values is skipped; what follows is examined on its own.
-      {{"-size", "640"}, "640", 300, 300, "", "", ""},
-      {{"-size"}, "", 300, 300, "", "", ""},
+      {{"-"}, "-", 300, 300, "", "", "", ""},
       // Taken values are not examined again, even when they look like options.
-      {{"-size", "-quiet", "+k"}, "", 300, 300, "", "", ""},
-      {{"-set", "-ini", "x"}, "x", 300, 300, "", "-ini", ""},
-      {{"-ini", "-set"}, "", 300, 300, "-set", "", ""},
-      // -set and -ini as the last argument do nothing.
-      {{"f", "-set"}, "f", 300, 300, "", "", ""},
-      {{"f", "-ini"}, "f", 300, 300, "", "", ""},
+      {{"-set", "-ini", "x"}, "x", 300, 300, "", "-ini", "", ""},
+      {{"-ini", "-set"}, "", 300, 300, "-set", "", "", ""},
+      {{"-o", "-quiet", "m.csg"}, "m.csg", 300, 300, "", "", "", "-quiet"},
       // A leading "+" is tested first; "+" alone is an empty script.
-      {{"+-size", "+"}, "", 300, 300, "", "", ""},
-      {{"+-size"}, "", 300, 300, "", "", "-size"},
-      // Unknown options are file names; matching is exact.
-      {{"-Quiet"}, "-Quiet", 300, 300, "", "", ""},
-      // Sizes that are no positive number keep the default side.
-      {{"-size", "abc", "200"}, "", 300, 200, "", "", ""},
-      {{"-size", "0", "-5"}, "", 300, 300, "", "", ""},
-      {{"-size", "12x", "99999999999"}, "", 12, 2147483647, "", "", ""},
+      {{"+-size", "+"}, "", 300, 300, "", "", "", ""},
+      {{"+-size"}, "", 300, 300, "", "", "-size", ""},
+      {{"-size", "640", "480", "m.csg", "-o", "p.png"}, "m.csg", 640, 480, "", "", "", "p.png"},
   };
   for (const Case& c : cases) {
     std::string joined;
     for (const std::string& a : c.arguments) joined += a + " ";
     SCOPED_TRACE(joined);
     const CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_EQ(line.error, "");
     EXPECT_EQ(line.modelFile, c.modelFile);
     EXPECT_EQ(line.width, c.width);
     EXPECT_EQ(line.height, c.height);
     EXPECT_EQ(line.iniFile, c.iniFile);
     EXPECT_EQ(line.settings, c.settings);
     EXPECT_EQ(line.keys, c.keys);
+    EXPECT_EQ(line.pictureFile, c.pictureFile);
   }
-  EXPECT_FALSE(parseCommandLine({"-size", "-quiet", "+k"}).quiet);
+}
+
+// The first mistake is the one told; nothing after it is read.
+TEST(CommandLineTest, Mistakes) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--bogus", "a.csg"}, "unknown option --bogus; tarnel --help lists the options"},
+      {{"-verify", "-Quiet", "a.csg"}, "unknown option -Quiet; tarnel --help lists the options"},
+      {{"-size", "640"}, "-size needs a width and a height"},
+      {{"-size"}, "-size needs a width and a height"},
+      {{"-size", "100", "a.csg"},
+       "-size needs a width and a height in pixels, not \"100\" \"a.csg\""},
+      {{"-size", "0", "200"}, "-size needs a width and a height in pixels, not \"0\" \"200\""},
+      {{"-size", "12x", "10"}, "-size needs a width and a height in pixels, not \"12x\" \"10\""},
+      {{"-size", "-5", "10"}, "-size needs a width and a height in pixels, not \"-5\" \"10\""},
+      {{"-size", "9999999999", "10"},
+       "-size needs a width and a height in pixels, not \"9999999999\" \"10\""},
+      {{"a.csg", "-set"}, "-set needs a setting, as in -set \"name:value\""},
+      {{"a.csg", "-ini"}, "-ini needs a file name"},
+      {{"a.csg", "-o"}, "-o needs a file name"},
+      {{"--bogus", "-also"}, "unknown option --bogus; tarnel --help lists the options"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    EXPECT_EQ(parseCommandLine(c.arguments).error, c.error);
+  }
 }
 
 TEST(CommandLineTest, Banner) {
