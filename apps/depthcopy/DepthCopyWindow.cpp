@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
 #include <ctime>
 
 #include "toolkit/color/VekColor.h"
@@ -36,6 +37,10 @@ std::string depthCopyText(const std::string& driver, const std::string& date) {
          "\n"
          "Green pixels - correct copying.\n"
          "Red pixels - failed copying.\n"
+         "Blue pixels - failed copying, in the current colour\n"
+         "  where the copy does not take the raster colour.\n"
+         "Black pixels - copied depth on the far plane.\n"
+         "Grey pixels - the depth ramp that is copied.\n"
          "\n\n" +
          driver + "\n\n" + date;
 }
@@ -69,5 +74,11 @@ void DepthCopyWindow::onOpen() {
 
 void DepthCopyWindow::onDisplay() {
   drawDepthCopyTest(viewport());
+  // The first frame's count is the verdict: later frames redraw the same test.
+  if (!toldVerdict_) {
+    toldVerdict_ = true;
+    std::printf("%s\n", depthCopyVerdict(countDepthCopy(viewport())).c_str());
+    std::fflush(stdout);
+  }
   textBox_.draw();
 }

@@ -25,11 +25,14 @@ class DepthCopyWindow : public GlutWindow {
 
   // Loads the font, writes the text box, builds the menu and sets the depth state.
   void onOpen() override;
+  // Draws the test and the text box; the first frame also prints the verdict line on
+  // standard output.
   void onDisplay() override;
 
  private:
   VekFontAscii font_;
   VekTextOverlay textBox_;
+  bool toldVerdict_ = false;
 };
 
 #endif

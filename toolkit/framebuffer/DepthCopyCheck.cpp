@@ -57,12 +57,36 @@ void drawDepthCopyTest(const VekViewport& v) {
   v.apply();
 }
 
-bool depthCopyIsExact(const VekViewport& v) {
+DepthCopyCount countDepthCopy(const VekViewport& v) {
   const int half = v.width / 2;
   std::vector<unsigned char> rgb(static_cast<std::size_t>(half) * v.height * 3);
+  DepthCopyCount count;
+  if (rgb.empty()) return count;
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(v.x + half, v.y, half, v.height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  glPopClientAttrib();
+  for (std::size_t i = 0; i < rgb.size(); i += 3) {
+    ++count.pixels;
+    if (rgb[i] != 0 || rgb[i + 1] != 255 || rgb[i + 2] != 0) ++count.changed;
+  }
+  return count;
+}
+
+std::string depthCopyVerdict(const DepthCopyCount& count) {
+  if (count.pixels == 0) return "Depth copies cannot be checked: the window has no pixels.";
+  if (count.changed == 0) {
+    return "Depth copies are exact: all " + std::to_string(count.pixels) +
+           " copied pixels kept their depth.";
+  }
+  return "Depth copies are not exact: " + std::to_string(count.changed) + " of " +
+         std::to_string(count.pixels) + " copied pixels changed their depth.";
+}
+
+bool depthCopyIsExact(const VekViewport& v) {
+  DepthCopyCount count;
   {
     const VekAttribScope attributes(GL_ALL_ATTRIB_BITS);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -81,17 +105,11 @@ bool depthCopyIsExact(const VekViewport& v) {
     glClearDepth(1.0);
     glDepthRange(0.0, 1.0);
     drawDepthCopyTest(v);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(v.x + half, v.y, half, v.height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    count = countDepthCopy(v);
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
-    glPopClientAttrib();
   }
-  if (rgb.empty()) return false;
-  for (std::size_t i = 0; i < rgb.size(); i += 3) {
-    if (rgb[i] != 0 || rgb[i + 1] != 255 || rgb[i + 2] != 0) return false;
-  }
-  return true;
+  return count.pixels > 0 && count.changed == 0;
 }

@@ -4,6 +4,8 @@
 #ifndef TARNEL_TOOLKIT_FRAMEBUFFER_DEPTHCOPYCHECK_H
 #define TARNEL_TOOLKIT_FRAMEBUFFER_DEPTHCOPYCHECK_H
 
+#include <string>
+
 #include "toolkit/framebuffer/VekViewport.h"
 
 // A square filling the current viewport, seen with identity matrices: its window depth
@@ -20,6 +22,20 @@ void drawAndCopyDepthRamp(const VekViewport& v);
 // depth test equal, so only pixels whose copied depth is exact turn green. Leaves the
 // depth function at GL_EQUAL, the current colour green and v as the viewport.
 void drawDepthCopyTest(const VekViewport& v);
+
+// What the right half of a drawn test shows: how many pixels it has, and how many of them
+// are not green, that is whose copied depth differs from what drawing gives.
+struct DepthCopyCount {
+  long pixels = 0;
+  long changed = 0;
+};
+
+// Reads back the right half of the test just drawn in v (by drawDepthCopyTest) and counts it.
+// Leaves the pixel pack state as it was.
+DepthCopyCount countDepthCopy(const VekViewport& v);
+
+// One line saying whether the count shows exact copies, with its numbers.
+std::string depthCopyVerdict(const DepthCopyCount& count);
 
 // Runs the test in v and reads its right half back: true when every pixel there is green,
 // that is every copied depth equals what drawing gives. Overwrites colour and depth inside

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 
 #include "apps/depthcopy/DepthCopyWindow.h"
 #include "tests/apps/depthcopy/PelluxDriver.h"
+#include "toolkit/framebuffer/DepthCopyCheck.h"
 
 namespace {
 
@@ -84,7 +86,10 @@ TEST(PelluxGLTest, PrintsBannerSavesThroughMenuAndCopiesDepthExactly) {
       saveThroughMenu(pellux::SaveEntry::rgb, "P6\n400 400\n255\n", kSize * kSize * 3);
   EXPECT_EQ(capture.run.problem, "");
   EXPECT_TRUE(capture.run.menuUsed);
-  EXPECT_EQ(capture.run.output, "Pellux\nBy the tarnel developers\n\n");
+  // The banner, then the verdict, whose count is checked against the reference below.
+  const std::string banner = "Pellux\nBy the tarnel developers\n\n";
+  EXPECT_EQ(capture.run.output.substr(0, banner.size()), banner);
+  const std::string verdict = capture.run.output.substr(banner.size());
   // The dispatcher ends the process with status 1 when the last window closes.
   EXPECT_EQ(capture.run.status, 1);
   ASSERT_FALSE(capture.pixels.empty()) << "no 400 x 400 colour image: " << capture.path;
@@ -111,6 +116,13 @@ TEST(PelluxGLTest, PrintsBannerSavesThroughMenuAndCopiesDepthExactly) {
   // implementations that give them the current colour.
   const std::vector<std::string> exactMap = reference();
   ASSERT_EQ(exactMap.size(), static_cast<std::size_t>(kSize));
+  long changed = 0;
+  for (const std::string& row : exactMap) changed += std::count(row.begin(), row.end(), '0');
+  EXPECT_EQ(verdict, depthCopyVerdict({kSize / 2 * kSize, changed}) + "\n");
+  EXPECT_EQ(
+      verdict.rfind(changed == 0 ? "Depth copies are exact: " : "Depth copies are not exact: ", 0),
+      0u)
+      << verdict;
   int exact = 0, red = 0, blue = 0, wrong = 0;
   for (int row = boxEnd; row < kSize; ++row) {
     ASSERT_EQ(exactMap[row].size(), static_cast<std::size_t>(kSize / 2));
@@ -164,7 +176,11 @@ TEST(PelluxTextTest, NamesTheNearPlaneAtTheTopAndEndsWithDriverAndDate) {
   const std::string text = depthCopyText("DRIVER", "DATE\n");
   EXPECT_EQ(text.rfind("Pellux\n", 0), 0u);
   EXPECT_NE(text.find("\nViewport top is zNear\nViewport bottom is zFar\n\n"
-                      "Green pixels - correct copying.\nRed pixels - failed copying.\n\n\n"
+                      "Green pixels - correct copying.\nRed pixels - failed copying.\n"
+                      "Blue pixels - failed copying, in the current colour\n"
+                      "  where the copy does not take the raster colour.\n"
+                      "Black pixels - copied depth on the far plane.\n"
+                      "Grey pixels - the depth ramp that is copied.\n\n\n"
                       "DRIVER\n\nDATE\n"),
             std::string::npos);
 }
