@@ -499,4 +499,36 @@ TEST_F(TarnelMessagesGLTest, SettingsListIsWhatSetTakes) {
   EXPECT_EQ(r.err, "");
 }
 
+// The pixels of a PPM capture that are the error page's dark red.
+std::size_t darkRedPixels(const std::string& ppm) {
+  std::size_t count = 0;
+  const std::size_t start = ppm.size() - 300u * 300u * 3u;
+  for (std::size_t i = start; i + 2 < ppm.size(); i += 3) {
+    const int r = static_cast<unsigned char>(ppm[i]), g = static_cast<unsigned char>(ppm[i + 1]),
+              b = static_cast<unsigned char>(ppm[i + 2]);
+    count += r > 90 && g < 60 && b < 60;
+  }
+  return count;
+}
+
+// A model that fails to load at start says why on screen too, on the red page -watch uses,
+// over the default model.
+TEST_F(TarnelMessagesGLTest, AModelThatFailsShowsItsErrorOnScreen) {
+  const std::vector<std::string> capture = {"-quiet",
+                                            "-set",
+                                            "tarnel.frame.file:0",
+                                            "-set",
+                                            "tarnel.frame.captureExit:1",
+                                            "-set",
+                                            "tarnel.frame.capture.active:1",
+                                            "-set",
+                                            "tarnel.frame.capture.color:1"};
+  ASSERT_EQ(run(kBlackBackdrop + capture).status, 1);
+  const std::size_t without = darkRedPixels(file("00000000.ppm"));
+  writeAll(dir_ / "broken.csg", "A = sphere red\nTree = (A-Q)\n");
+  ASSERT_EQ(run(kBlackBackdrop + capture + std::vector<std::string>{"broken.csg"}).status, 1);
+  const std::size_t with = darkRedPixels(file("00000000.ppm"));
+  EXPECT_GT(with, without + 5000) << "without the error " << without << ", with it " << with;
+}
+
 }  // namespace
