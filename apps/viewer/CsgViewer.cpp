@@ -101,8 +101,10 @@ CsgViewer::CsgViewer(int width, int height, const std::string& settingsText,
     loadRegistry(settings_, kSettingsKey);
   }
   readSettingsText(settings_, settingsText, std::cerr);
-  // The settings may have brought a view of their own, which a model file then keeps.
-  viewFromSettings_ = viewMatrix_ != defaultView;
+  // The settings may have brought a view of their own, which a model file then keeps: a
+  // view that differs from the default, or one -set names, even as the default.
+  viewFromSettings_ = viewMatrix_ != defaultView ||
+                      settingsText.find("tarnel.viewing.viewMatrix") != std::string::npos;
   setViewMatrix(viewMatrix_);
 
   vekRandom.seed(static_cast<std::uint32_t>(orientSeed_), 90618, 189419);

@@ -135,11 +135,11 @@ TEST_F(TarnelProgramGLTest, QuietSizeAndCaptureController) {
   EXPECT_EQ(file("00000000.ppm").substr(0, 13), "P6\n64 48\n255\n");
   EXPECT_EQ(size("00000000.ppm"), 13u + 64 * 48 * 3);
 
-  // A side that is no positive number keeps its default.
+  // A side that is no positive number is refused before any window.
   newFolder("badsize");
   r = run(kFrames + one + std::vector<std::string>{"-size", "none", "48"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(file("00000000.ppm").substr(0, 14), "P6\n300 48\n255\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_FALSE(exists("00000000.ppm"));
 }
 
 TEST_F(TarnelProgramGLTest, KeyScriptPlaysOneBatchPerFrame) {
@@ -188,7 +188,8 @@ TEST_F(TarnelProgramGLTest, ModelFromStandardInput) {
   newFolder("missing");
   r = run(samples(2) + std::vector<std::string>{"-quiet", "no such model.csg", "+;."});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Error opening CSG model file: no such model.csg\n");
+  EXPECT_EQ(r.err,
+            "Error opening CSG model file: no such model.csg\nno such model.csg does not exist.\n");
   EXPECT_NE(file("00000000.txt").find("X1"), std::string::npos);
 }
 
@@ -270,10 +271,12 @@ TEST_F(TarnelProgramGLTest, SettingsStoreIniFileAndSetOrder) {
           std::vector<std::string>{"-ini", "my.ini", "-set", seed + ":333"});
   EXPECT_EQ(setting(file("my.ini"), seed), "333");
 
-  // -ini as the last argument is ignored: the store is read, tarnel.ini written.
+  // -ini as the last argument is refused: nothing is read or written.
   newFolder("last");
   r = run(samples(2) + writeIni + std::vector<std::string>{"-ini"});
-  EXPECT_EQ(setting(file("tarnel.ini"), seed), "111");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "tarnel: -ini needs a file name\n");
+  EXPECT_FALSE(exists("tarnel.ini"));
 }
 
 std::vector<std::string> lines(const std::string& text) {

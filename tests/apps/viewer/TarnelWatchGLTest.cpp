@@ -172,9 +172,11 @@ std::string model(const std::string& colour) {
 TEST_F(TarnelWatchGLTest, PictureFollowsTheFile) {
   const fs::path file = dir_ / "model.csg";
   writeAll(file, model("red"));
-  // SCS on tree 1, with the info page hidden so that only the error page can cover the top.
+  // SCS on tree 1, with the info page hidden so that only the error page can cover the top,
+  // seen face-on at the scale the probes' pixels assume rather than framed.
   start({"-quiet", "-size", "64", "64", "-set", "tarnel.shape.mode:SCS", "-set",
-         "tarnel.display.info:Hidden", "model.csg", "-watch", "+1"});
+         "tarnel.display.info:Hidden", "-set", "tarnel.viewing.viewMatrix.00:0.1", "model.csg",
+         "-watch", "+1"});
   ASSERT_FALSE(HasFailure());
   Picture p = captureUntil([](const Picture& q) { return q.sphere() == "red"; });
   EXPECT_EQ(p.sphere(), "red");

@@ -104,7 +104,8 @@ TEST(ViewerCommandsTest, EveryMenuEntryReachesItsHandler) {
   // The top level after Model, Primitive and Tree, as the menu has always read.
   std::vector<std::string> top;
   for (const MenuNode& item : menu.items) top.push_back(item.label);
-  EXPECT_EQ(top, (std::vector<std::string>{"Algorithm", "Options", "Save", "Verify", "Close"}));
+  EXPECT_EQ(top, (std::vector<std::string>{"Algorithm", "Options", "Save", "View all", "Verify",
+                                           "Close"}));
 
   const std::vector<BuiltInModel>& models = builtInModels();
   ASSERT_LT(models.size(), static_cast<std::size_t>(menuRangeSize));

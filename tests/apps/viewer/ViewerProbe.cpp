@@ -175,6 +175,9 @@ class ProbeViewer : public CsgViewer {
         "Tree = (Block-Drill)\n");
     onMenu(command({"Algorithm", "SCS"}));
     shape().options.limitSubtractions = 0;
+    // The block fills the small window under the identity view, loaded as a frame would.
+    setViewMatrix(Matrix());
+    onPreDisplay();
     onMenu(command({"Verify"}));
     saveColorBuffer();
     saveColorBuffer();
