@@ -46,8 +46,9 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Skips blanks and comments from at; false for a comment that does not end. Counts the
-// newlines passed in line, and tells whether a comment was met.
+// Skips blanks and comments from at; false for a comment that does not end, with line set
+// to the line where it starts. Counts the newlines passed in line, and tells whether a
+// comment was met.
 bool skipBlanksAndComments(const std::string& text, std::size_t& at, int& line, bool& comment) {
   while (at < text.size()) {
     const char c = text[at];
@@ -61,12 +62,16 @@ bool skipBlanksAndComments(const std::string& text, std::size_t& at, int& line, 
       while (at < text.size() && text[at] != '\n') ++at;
     } else if (c == '/' && at + 1 < text.size() && text[at + 1] == '*') {
       comment = true;
+      const int start = line;
       const std::size_t end = text.find("*/", at + 2);
       const std::size_t stop = end == std::string::npos ? text.size() : end + 2;
       for (; at < stop; ++at) {
         if (text[at] == '\n') ++line;
       }
-      if (end == std::string::npos) return false;
+      if (end == std::string::npos) {
+        line = start;
+        return false;
+      }
     } else {
       return true;
     }
@@ -96,16 +101,23 @@ class Lexer {
  public:
   explicit Lexer(const std::string& text) : text_(text) {}
 
-  // The next token; false with the error's text and line for text that is no token.
+  // The next token; false with the error's text for text that is no token. Either way the
+  // token's line is where it starts.
   bool next(Token& token, std::string& error) {
     bool comment = false;
-    if (!skipBlanksAndComments(text_, at_, line_, comment)) {
+    token = Token();
+    const bool blanks = skipBlanksAndComments(text_, at_, line_, comment);
+    token.line = line_;
+    if (!blanks) {
       error = "a comment \"/*\" is not closed";
       return false;
     }
-    token = Token();
-    token.line = line_;
-    if (at_ >= text_.size()) return true;
+    // The end of the text is about the last line that holds anything.
+    if (at_ >= text_.size()) {
+      token.line = lastLine_;
+      return true;
+    }
+    lastLine_ = line_;
     const char c = text_[at_];
     if (isIdentifierStart(c)) {
       const std::size_t start = at_;
@@ -132,9 +144,11 @@ class Lexer {
   bool peek(Token& token, std::string& error) {
     const std::size_t at = at_;
     const int line = line_;
+    const int lastLine = lastLine_;
     const bool ok = next(token, error);
     at_ = at;
     line_ = line;
+    lastLine_ = lastLine;
     return ok;
   }
 
@@ -147,7 +161,8 @@ class Lexer {
     const double value = std::strtod(start, &end);
     const std::size_t length = static_cast<std::size_t>(end - start);
     const std::size_t stop = at_ + length;
-    if (length == 0 || (stop < text_.size() && (isIdentifierChar(text_[stop]) || text_[stop] == '.'))) {
+    if (length == 0 ||
+        (stop < text_.size() && (isIdentifierChar(text_[stop]) || text_[stop] == '.'))) {
       std::size_t last = stop;
       while (last < text_.size() && (isIdentifierChar(text_[last]) || text_[last] == '.')) ++last;
       error = "malformed number \"" + text_.substr(at_, last - at_) + "\"";
@@ -192,6 +207,7 @@ class Lexer {
   const std::string& text_;
   std::size_t at_ = 0;
   int line_ = 1;
+  int lastLine_ = 1;
 };
 
 struct Value {
@@ -229,13 +245,17 @@ bool isSolid(NodeKind kind) {
 
 // The nodes read, by name; render() passes its children on as a group.
 bool nodeKind(const std::string& name, NodeKind& kind) {
-  static const std::pair<const char*, NodeKind> kinds[] = {
-      {"group", NodeKind::Union},          {"union", NodeKind::Union},
-      {"render", NodeKind::Union},         {"difference", NodeKind::Difference},
-      {"intersection", NodeKind::Intersection}, {"multmatrix", NodeKind::Multmatrix},
-      {"color", NodeKind::Color},          {"cube", NodeKind::Cube},
-      {"sphere", NodeKind::Sphere},        {"cylinder", NodeKind::Cylinder},
-      {"polyhedron", NodeKind::Polyhedron}};
+  static const std::pair<const char*, NodeKind> kinds[] = {{"group", NodeKind::Union},
+                                                           {"union", NodeKind::Union},
+                                                           {"render", NodeKind::Union},
+                                                           {"difference", NodeKind::Difference},
+                                                           {"intersection", NodeKind::Intersection},
+                                                           {"multmatrix", NodeKind::Multmatrix},
+                                                           {"color", NodeKind::Color},
+                                                           {"cube", NodeKind::Cube},
+                                                           {"sphere", NodeKind::Sphere},
+                                                           {"cylinder", NodeKind::Cylinder},
+                                                           {"polyhedron", NodeKind::Polyhedron}};
   for (const auto& k : kinds) {
     if (name == k.first) {
       kind = k.second;
@@ -247,9 +267,9 @@ bool nodeKind(const std::string& name, NodeKind& kind) {
 
 // Nodes OpenSCAD writes whose solids these primitives cannot stand for.
 bool isRefused(const std::string& name) {
-  static const char* const refused[] = {
-      "hull",    "minkowski",  "linear_extrude", "rotate_extrude", "import", "surface",
-      "projection", "text",    "square",         "circle",         "polygon"};
+  static const char* const refused[] = {"hull",   "minkowski", "linear_extrude", "rotate_extrude",
+                                        "import", "surface",   "projection",     "text",
+                                        "square", "circle",    "polygon"};
   for (const char* r : refused) {
     if (name == r) return true;
   }
@@ -314,8 +334,7 @@ class Parser {
   }
   bool expect(char symbol, const std::string& where) {
     if (!advance()) return false;
-    if (token_.is(symbol))
-      return true;
+    if (token_.is(symbol)) return true;
     return fail(token_.line, "expecting \"" + std::string(1, symbol) + "\" " + where + ", found " +
                                  shown(token_));
   }
@@ -324,8 +343,7 @@ class Parser {
   bool arguments(Arguments& result, const std::string& node);
   bool value(Value& result, int depth);
 
-  bool open(NodeKind kind, const std::string& name, int line, const Arguments& args,
-            bool single);
+  bool open(NodeKind kind, const std::string& name, int line, const Arguments& args, bool single);
   void close();
   ReferenceCountPtr<VekShape> finish();
   void addChild(ReferenceCountPtr<VekShape> child);
@@ -333,8 +351,8 @@ class Parser {
   // Argument lookups: the named argument, else the positional one at index; undef counts as
   // absent. False with an error when the value has the wrong kind.
   const Value* argument(const Arguments& args, const char* name, int index) const;
-  bool number(const Arguments& args, const char* name, int index, const std::string& node,
-              int line, double& result, bool& given);
+  bool number(const Arguments& args, const char* name, int index, const std::string& node, int line,
+              double& result, bool& given);
   bool boolean(const Arguments& args, const char* name, int index, const std::string& node,
                int line, bool& result);
 
@@ -348,8 +366,8 @@ class Parser {
   // Names the solid, colours it and places it: local first, then the node's transform. A
   // transform that mirrors is applied after a mirror of the solid's own (which leaves the
   // solid as it was), so that faces keep facing outwards as GL and the passes count them.
-  void place(const ReferenceCountPtr<VekShape>& shape, const std::string& node,
-             const Matrix& local, const Vector& mirror);
+  void place(const ReferenceCountPtr<VekShape>& shape, const std::string& node, const Matrix& local,
+             const Vector& mirror);
   bool mirrors(const Matrix& local) const {
     return (local * stack_.back().transform).determinant() < 0.0;
   }
@@ -379,7 +397,8 @@ bool Parser::run() {
       continue;
     }
     if (token_.kind != TokenKind::Identifier)
-      return fail(token_.line, "expecting a node such as group() or cube(), found " + shown(token_));
+      return fail(token_.line,
+                  "expecting a node such as group() or cube(), found " + shown(token_));
     const std::string name = token_.text;
     if (!node(name, token_.line)) return false;
   }
@@ -411,8 +430,9 @@ bool Parser::node(const std::string& name, int line) {
   if (!lexer_.peek(after, error)) return fail(after.line, error);
   if (isSolid(kind)) {
     if (!after.is(';'))
-      return fail(after.line, name + "() is a solid and takes no children: expecting \";\", found " +
-                                  shown(after));
+      return fail(
+          after.line,
+          name + "() is a solid and takes no children: expecting \";\", found " + shown(after));
     advance();
     ReferenceCountPtr<VekShape> solid;
     bool made = false;
@@ -517,7 +537,8 @@ bool Parser::value(Value& result, int depth) {
   }
   if (!token_.is('[')) return fail(token_.line, "expecting a value, found " + shown(token_));
   if (depth >= kMaxListDepth)
-    return fail(token_.line, "lists nested deeper than " + std::to_string(kMaxListDepth) + " levels");
+    return fail(token_.line,
+                "lists nested deeper than " + std::to_string(kMaxListDepth) + " levels");
   result.kind = Value::Kind::List;
   Token next;
   std::string error;
@@ -539,8 +560,8 @@ bool Parser::value(Value& result, int depth) {
 bool Parser::open(NodeKind kind, const std::string& name, int line, const Arguments& args,
                   bool single) {
   if (static_cast<int>(stack_.size()) > CsgModel::maxTreeDepth)
-    return fail(line, "nodes nested deeper than " + std::to_string(CsgModel::maxTreeDepth) +
-                          " levels");
+    return fail(line,
+                "nodes nested deeper than " + std::to_string(CsgModel::maxTreeDepth) + " levels");
   Frame frame;
   frame.kind = kind;
   frame.name = name;
@@ -653,9 +674,8 @@ bool Parser::cube(const Arguments& args, int line, ReferenceCountPtr<VekShape>& 
     size = Vector(v->number, v->number, v->number);
   } else if (v != nullptr) {
     const bool vector = v->kind == Value::Kind::List && v->items.size() == 3 &&
-                        std::all_of(v->items.begin(), v->items.end(), [](const Value& i) {
-                          return i.kind == Value::Kind::Number;
-                        });
+                        std::all_of(v->items.begin(), v->items.end(),
+                                    [](const Value& i) { return i.kind == Value::Kind::Number; });
     if (!vector) return fail(line, "cube() takes a number or three numbers for size");
     size = Vector(v->items[0].number, v->items[1].number, v->items[2].number);
   }
@@ -692,8 +712,9 @@ bool Parser::cylinder(const Arguments& args, int line, ReferenceCountPtr<VekShap
   bool center = false;
   const std::string node = "cylinder";
   if (!number(args, "h", 0, node, line, h, hasH) || !number(args, "r1", 1, node, line, r1, hasR1) ||
-      !number(args, "r2", 2, node, line, r2, hasR2) || !number(args, "r", -1, node, line, r, hasR) ||
-      !number(args, "d", -1, node, line, d, hasD) || !number(args, "d1", -1, node, line, d1, hasD1) ||
+      !number(args, "r2", 2, node, line, r2, hasR2) ||
+      !number(args, "r", -1, node, line, r, hasR) || !number(args, "d", -1, node, line, d, hasD) ||
+      !number(args, "d1", -1, node, line, d1, hasD1) ||
       !number(args, "d2", -1, node, line, d2, hasD2) ||
       !boolean(args, "center", 3, node, line, center))
     return false;
@@ -777,13 +798,12 @@ bool Parser::polyhedron(const Arguments& args, int line, ReferenceCountPtr<VekSh
   for (std::size_t i = 0; i < points->items.size(); ++i) {
     const Value& p = points->items[i];
     const bool point = p.kind == Value::Kind::List && p.items.size() == 3 &&
-                       std::all_of(p.items.begin(), p.items.end(), [](const Value& c) {
-                         return c.kind == Value::Kind::Number;
-                       });
+                       std::all_of(p.items.begin(), p.items.end(),
+                                   [](const Value& c) { return c.kind == Value::Kind::Number; });
     if (!point)
       return fail(line, "polyhedron() point " + std::to_string(i) + " is not three numbers");
-    mesh->addVertex(MeshVertex{Vector(p.items[0].number, p.items[1].number, p.items[2].number),
-                               {}, {}});
+    mesh->addVertex(
+        MeshVertex{Vector(p.items[0].number, p.items[1].number, p.items[2].number), {}, {}});
   }
   const bool reversed = !mirrors(Matrix());
   for (std::size_t f = 0; f < faces->items.size(); ++f) {
@@ -824,7 +844,8 @@ bool Parser::matrix(const Arguments& args, int line, Matrix& result) {
     return fail(line, "multmatrix() takes four rows of four numbers");
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) {
-      result[4 * c + r] = m->items[static_cast<std::size_t>(r)].items[static_cast<std::size_t>(c)].number;
+      result[4 * c + r] =
+          m->items[static_cast<std::size_t>(r)].items[static_cast<std::size_t>(c)].number;
     }
   }
   return true;
@@ -864,16 +885,16 @@ bool Parser::color(const Arguments& args, int line, VekColor& result) {
       if ((text.size() != 7 && text.size() != 9) || !isHex(text.substr(1)))
         return fail(line, "color() takes \"#rrggbb\" or \"#rrggbbaa\", not \"" + text + "\"");
       result.fromText(text.substr(0, 7));
-      if (text.size() == 9) result.alpha() = std::strtol(text.substr(7).c_str(), nullptr, 16) / 255.0;
+      if (text.size() == 9)
+        result.alpha() = std::strtol(text.substr(7).c_str(), nullptr, 16) / 255.0;
     } else if (!namedColor(text, result)) {
       return fail(line, "color() does not know the colour \"" + text + "\"");
     }
   } else {
     const bool vector = c->kind == Value::Kind::List &&
                         (c->items.size() == 3 || c->items.size() == 4) &&
-                        std::all_of(c->items.begin(), c->items.end(), [](const Value& e) {
-                          return e.kind == Value::Kind::Number;
-                        });
+                        std::all_of(c->items.begin(), c->items.end(),
+                                    [](const Value& e) { return e.kind == Value::Kind::Number; });
     if (!vector) return fail(line, "color() takes three or four numbers, or a colour's name");
     result = VekColor(c->items[0].number, c->items[1].number, c->items[2].number,
                       c->items.size() == 4 ? c->items[3].number : 1.0);
@@ -895,7 +916,7 @@ bool isScadText(const std::string& text) {
   if (at >= text.size()) return comment;
   if (!isIdentifierStart(text[at])) return false;
   while (at < text.size() && isIdentifierChar(text[at])) ++at;
-  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  skipBlanksAndComments(text, at, line, comment);
   return at < text.size() && text[at] == '(';
 }
 

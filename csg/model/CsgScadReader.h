@@ -9,8 +9,8 @@
 #include "csg/model/CsgModel.h"
 
 // True when the text, after blanks and "//" and "/* */" comments, starts with an identifier
-// followed by "(" (blanks may stand between), or holds nothing but blanks and comments with
-// at least one comment: neither can start the viewer's own form.
+// followed by "(" (blanks and comments may stand between), or holds nothing but blanks and comments
+// with at least one comment: neither can start the viewer's own form.
 bool isScadText(const std::string& text);
 
 // Fills the cleared model from the text: one primitive per solid, named by its node and its
@@ -18,7 +18,6 @@ bool isScadText(const std::string& text);
 // top-level nodes, unless nothing is left of them. False at the first error, which is
 // appended to messages with its line; open polyhedra add warnings. The text is nested no
 // deeper than CsgModel::maxTreeDepth nodes.
-bool readScadModel(const std::string& text, CsgModel& model,
-                   std::vector<CsgReadMessage>& messages);
+bool readScadModel(const std::string& text, CsgModel& model, std::vector<CsgReadMessage>& messages);
 
 #endif
