@@ -362,10 +362,12 @@ class Parser {
   bool polyhedron(const Arguments& args, int line, ReferenceCountPtr<VekShape>& result);
   bool matrix(const Arguments& args, int line, Matrix& result);
   bool color(const Arguments& args, int line, VekColor& result);
-  ReferenceCountPtr<VekShape> frustum(double r1, double r2, double h, bool reversed) const;
+  ReferenceCountPtr<VekShape> frustum(double r1, double r2, double h) const;
   // Names the solid, colours it and places it: local first, then the node's transform. A
   // transform that mirrors is applied after a mirror of the solid's own (which leaves the
-  // solid as it was), so that faces keep facing outwards as GL and the passes count them.
+  // solid as it was), so that every primitive's transformation keeps its determinant
+  // positive and faces that point outwards in its own coordinates point outwards in the
+  // model's too, as GL's front faces and the counting passes need.
   void place(const ReferenceCountPtr<VekShape>& shape, const std::string& node, const Matrix& local,
              const Vector& mirror);
   bool mirrors(const Matrix& local) const {
@@ -738,18 +740,15 @@ bool Parser::cylinder(const Arguments& args, int line, ReferenceCountPtr<VekShap
     result = ReferenceCountPtr<VekShape>(new GlutCone(true, r2, h, kSlices, kStacks, true));
     local = matrixOrient(VectorX, -VectorY, -VectorZ) * matrixTranslate(Vector(0, 0, h)) * local;
   } else {
-    result = frustum(r1, r2, h, mirrors(local));
-    place(result, "cylinder", local, Vector(1, 1, 1));
-    return true;
+    result = frustum(r1, r2, h);
   }
   place(result, "cylinder", local, mirror);
   return true;
 }
 
 // A cone cut flat at h, with the cylinders' slices: side quads with smooth normals, and a
-// fan for each cap. Faces are counter-clockwise seen from outside, or the other way round
-// for a mirroring transform.
-ReferenceCountPtr<VekShape> Parser::frustum(double r1, double r2, double h, bool reversed) const {
+// fan for each cap, counter-clockwise seen from outside.
+ReferenceCountPtr<VekShape> Parser::frustum(double r1, double r2, double h) const {
   ReferenceCountPtr<Mesh> mesh(new Mesh());
   const double twoPi = 6.283185307179586;
   const auto ring = [&](int j, double r, double z) {
@@ -763,8 +762,7 @@ ReferenceCountPtr<VekShape> Parser::frustum(double r1, double r2, double h, bool
     return mesh->addVertex(MeshVertex{p, ring(j, 1.0, slope), {}});
   };
   for (int j = 0; j < kSlices; ++j) {
-    addFace(*mesh, {side(j, false), side(j, true), side(j + 1, true), side(j + 1, false)},
-            reversed);
+    addFace(*mesh, {side(j, false), side(j, true), side(j + 1, true), side(j + 1, false)}, false);
   }
   const std::size_t bottom = mesh->addVertex(MeshVertex{Vector(0, 0, 0), {}, {}});
   const std::size_t top = mesh->addVertex(MeshVertex{Vector(0, 0, h), {}, {}});
@@ -776,9 +774,9 @@ ReferenceCountPtr<VekShape> Parser::frustum(double r1, double r2, double h, bool
   for (int j = 0; j < kSlices; ++j) {
     const int k = (j + 1) % kSlices;
     addFace(*mesh, {bottom, lower[static_cast<std::size_t>(j)], lower[static_cast<std::size_t>(k)]},
-            reversed);
+            false);
     addFace(*mesh, {top, upper[static_cast<std::size_t>(k)], upper[static_cast<std::size_t>(j)]},
-            reversed);
+            false);
   }
   mesh->setKeepPolygonMode(true);
   mesh->setCullFaces(false);
@@ -786,7 +784,9 @@ ReferenceCountPtr<VekShape> Parser::frustum(double r1, double r2, double h, bool
 }
 
 // Points, and faces that list their points clockwise seen from outside, as OpenSCAD has
-// them; the mesh turns them counter-clockwise, as GL's front faces are.
+// them; the mesh turns them counter-clockwise, as GL's front faces are. Under a mirroring
+// transform the points are mirrored in x instead, which turns the faces just as well, and
+// the transform takes that mirror back.
 bool Parser::polyhedron(const Arguments& args, int line, ReferenceCountPtr<VekShape>& result) {
   const Value* points = argument(args, "points", 0);
   const Value* faces = argument(args, "faces", 1);
@@ -795,6 +795,7 @@ bool Parser::polyhedron(const Arguments& args, int line, ReferenceCountPtr<VekSh
   if (points->kind != Value::Kind::List || faces->kind != Value::Kind::List)
     return fail(line, "polyhedron() takes lists for points and faces");
   ReferenceCountPtr<Mesh> mesh(new Mesh());
+  const bool mirrored = mirrors(Matrix());
   for (std::size_t i = 0; i < points->items.size(); ++i) {
     const Value& p = points->items[i];
     const bool point = p.kind == Value::Kind::List && p.items.size() == 3 &&
@@ -802,10 +803,9 @@ bool Parser::polyhedron(const Arguments& args, int line, ReferenceCountPtr<VekSh
                                    [](const Value& c) { return c.kind == Value::Kind::Number; });
     if (!point)
       return fail(line, "polyhedron() point " + std::to_string(i) + " is not three numbers");
-    mesh->addVertex(
-        MeshVertex{Vector(p.items[0].number, p.items[1].number, p.items[2].number), {}, {}});
+    const double x = mirrored ? -p.items[0].number : p.items[0].number;
+    mesh->addVertex(MeshVertex{Vector(x, p.items[1].number, p.items[2].number), {}, {}});
   }
-  const bool reversed = !mirrors(Matrix());
   for (std::size_t f = 0; f < faces->items.size(); ++f) {
     const Value& face = faces->items[f];
     const std::string which = "polyhedron() face " + std::to_string(f);
@@ -819,13 +819,13 @@ bool Parser::polyhedron(const Arguments& args, int line, ReferenceCountPtr<VekSh
                               std::to_string(points->items.size()) + " points");
       corners.push_back(static_cast<std::size_t>(c.number));
     }
-    addFace(*mesh, corners, reversed);
+    addFace(*mesh, corners, !mirrored);
   }
   if (mesh->triangles().empty()) return true;
   mesh->setKeepPolygonMode(true);
   mesh->setCullFaces(false);
   result = mesh;
-  place(result, "polyhedron", Matrix(), Vector(1, 1, 1));
+  place(result, "polyhedron", Matrix(), Vector(-1, 1, 1));
   const std::string open = openMeshWarning(result->name(), *mesh);
   if (!open.empty()) messages_.push_back({line, printableText(open), true});
   return true;

@@ -53,10 +53,9 @@ BoundingBox boxOf(const VekShape& shape) {
   const auto near = [e](const Vector& a, const Vector& b) {
     return std::fabs(a.x - b.x) <= e && std::fabs(a.y - b.y) <= e && std::fabs(a.z - b.z) <= e;
   };
-  if (box.defined && near(box.min, min) && near(box.max, max))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "box " << box.min << " to " << box.max << ", expected "
-                                       << min << " to " << max;
+  if (box.defined && near(box.min, min) && near(box.max, max)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "box " << box.min << " to " << box.max << ", expected " << min << " to " << max;
 }
 
 // Signed volume by the divergence theorem: positive when the faces point outwards.
@@ -272,8 +271,9 @@ TEST(CsgScadReaderTest, MatricesAndColoursNest) {
 }
 
 // A mirroring matrix leaves every solid where OpenSCAD has it, with faces still facing
-// outwards: the primitives' own transformations keep a positive determinant, and a mesh
-// keeps its faces as listed, which the mirror turns outwards.
+// outwards: every primitive's own transformation keeps a positive determinant (the mirror
+// taken by the solid's own symmetry, or by its points), and meshes face outwards in their
+// own coordinates.
 TEST(CsgScadReaderTest, MirrorsKeepFacesOutwards) {
   CsgModel model;
   const Read r = read(model,
@@ -288,14 +288,14 @@ TEST(CsgScadReaderTest, MirrorsKeepFacesOutwards) {
                       "}\n");
   ASSERT_TRUE(r.ok) << r.err;
   ASSERT_EQ(model.primitives.size(), 6u);
-  EXPECT_TRUE(boxNear(*model.primitives[0], Vector(-1, 0, 0), Vector(0, 2, 3)));
-  for (int i = 0; i < 4; ++i)
+  for (std::size_t i = 0; i < 6; ++i)
     EXPECT_GT(model.primitives[i]->transformation().determinant(), 0.0) << i;
-  for (int i = 4; i < 6; ++i) {
+  EXPECT_TRUE(boxNear(*model.primitives[0], Vector(-1, 0, 0), Vector(0, 2, 3)));
+  EXPECT_TRUE(boxNear(*model.primitives[5], Vector(-1, 0, 0), Vector(0, 1, 1)));
+  for (std::size_t i = 4; i < 6; ++i) {
     const auto mesh = model.primitives[i].dynamicCast<Mesh>();
     ASSERT_FALSE(mesh.empty());
-    EXPECT_LT(model.primitives[i]->transformation().determinant(), 0.0);
-    EXPECT_LT(signedVolume(*mesh), 0.0) << i;
+    EXPECT_GT(signedVolume(*mesh), 0.0) << i;
     EXPECT_EQ(mesh->openEdges().count, 0u) << i;
   }
 }
@@ -304,8 +304,8 @@ TEST(CsgScadReaderTest, NumbersInEveryCForm) {
   const struct {
     const char* number;
     double value;
-  } cases[] = {{"1", 1.0},     {"1e-3", 1e-3}, {".5", 0.5},      {"5.", 5.0},
-               {"-0", 0.0},    {"0x10", 16.0}, {"+2", 2.0},      {"1E+2", 100.0},
+  } cases[] = {{"1", 1.0},       {"1e-3", 1e-3}, {".5", 0.5},    {"5.", 5.0},
+               {"-0", 0.0},      {"0x10", 16.0}, {"+2", 2.0},    {"1E+2", 100.0},
                {"-.25e1", -2.5}, {"0.000", 0.0}, {"1e-400", 0.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
@@ -366,8 +366,10 @@ TEST(CsgScadReaderTest, Errors) {
       {"multmatrix([[1, 0, 0], [0, 1, 0], [0, 0, 1]]) cube();",
        "line 1: multmatrix() takes four rows of four numbers"},
       {"multmatrix() { }", "line 1: multmatrix() takes four rows of four numbers"},
-      {"color(\"nosuchcolour\") cube();", "line 1: color() does not know the colour \"nosuchcolour\""},
-      {"color(\"#12345\") cube();", "line 1: color() takes \"#rrggbb\" or \"#rrggbbaa\", not \"#12345\""},
+      {"color(\"nosuchcolour\") cube();",
+       "line 1: color() does not know the colour \"nosuchcolour\""},
+      {"color(\"#12345\") cube();",
+       "line 1: color() takes \"#rrggbb\" or \"#rrggbbaa\", not \"#12345\""},
       {"color([1, 0]) cube();", "line 1: color() takes three or four numbers, or a colour's name"},
       {"color() cube();", "line 1: color() needs a colour"},
       {"polyhedron(points = [[0, 0, 0]]);", "line 1: polyhedron() needs points and faces"},
@@ -386,11 +388,16 @@ TEST(CsgScadReaderTest, Errors) {
       {"cube(size = -x);", "line 1: expecting a number after a sign, found \"x\""},
       {"cube(size = nan);", "line 1: expecting a value, found \"nan\""},
       {"cube(size 1);", "line 1: expecting a value, found \"size\""},
-      {"cube(size = 1 2);", "line 1: expecting \",\" or \")\" in the arguments of cube(), found \"2\""},
+      {"cube(size = 1 2);",
+       "line 1: expecting \",\" or \")\" in the arguments of cube(), found \"2\""},
       {"cube(size = [1, 2 3]);", "line 1: expecting \",\" or \"]\" in a list, found \"3\""},
-      {"group() {\n  cube(size = 2", "line 2: expecting \",\" or \")\" in the arguments of cube(), found the end of the text"},
-      {"group() {\n  cube(size = 2)", "line 2: cube() is a solid and takes no children: expecting \";\", found the end of the text"},
-      {"cube\n\n  (size = 1) {}", "line 3: cube() is a solid and takes no children: expecting \";\", found \"{\""},
+      {"group() {\n  cube(size = 2",
+       "line 2: expecting \",\" or \")\" in the arguments of cube(), found the end of the text"},
+      {"group() {\n  cube(size = 2)",
+       "line 2: cube() is a solid and takes no children: expecting \";\", found the end of the "
+       "text"},
+      {"cube\n\n  (size = 1) {}",
+       "line 3: cube() is a solid and takes no children: expecting \";\", found \"{\""},
       {"group() {\n  cube(); # sphere();\n}", "line 2: unexpected character \"#\""},
       {"group() {\n  /* never\n closed", "line 2: a comment \"/*\" is not closed"},
       {"cube();\ncolor(\"red\n\n", "line 2: a string is not closed"},
