@@ -384,7 +384,6 @@ class Parser {
 
 bool Parser::run() {
   Frame top;
-  top.name = "the top level";
   top.color = defaultColor_;
   stack_.push_back(top);
   for (;;) {
