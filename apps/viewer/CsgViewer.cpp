@@ -165,11 +165,11 @@ void CsgViewer::buildSettings() {
   root.addBool(saveIni_, "saveIni");
 }
 
-bool CsgViewer::loadModel(std::istream& in) {
+bool CsgViewer::loadModel(std::istream& in, const std::string& source) {
   if (!in) {
     return false;
   }
-  if (!shape_.read(in)) {
+  if (!shape_.read(in, std::cout, std::cerr, source)) {
     std::cerr << "Error loading CSG model." << std::endl;
     return false;
   }
@@ -256,11 +256,11 @@ bool CsgViewer::reloadWatchedModel() {
   }
   std::ostringstream text;
   text << file.rdbuf();
-  ModelReading reading = readModel(text.str(), std::cout);
+  ModelReading reading = readModel(text.str(), std::cout, watch_->path());
+  std::cerr << reading.messages;
   if (!reading.ok) {
-    const std::string error = modelErrorText(watch_->path(), reading);
-    std::cerr << error << "Error loading CSG model." << std::endl;
-    modelErrorPage_->setText(error + "The last good model stays on screen.");
+    std::cerr << "Error loading CSG model." << std::endl;
+    modelErrorPage_->setText(reading.messages + "The last good model stays on screen.");
     showModelError_ = true;
     postRedisplay();
     return true;

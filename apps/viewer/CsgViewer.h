@@ -86,8 +86,9 @@ class CsgViewer : public GlutWindowExaminer {
 
   // Reads a model into the shape; on success selects its first tree and rebuilds the
   // menus. A stream that has already failed gives false silently; a text that does not
-  // parse writes "Error loading CSG model." to standard error.
-  bool loadModel(std::istream& in);
+  // parse writes "Error loading CSG model." to standard error after the reader's lines,
+  // which start with source and the line they are about.
+  bool loadModel(std::istream& in, const std::string& source = std::string());
   bool loadModelText(const std::string& text);
   // Takes a model read apart (see readModel) as loadModel takes one it reads: selects its
   // first tree, rebuilds the menus, and takes down the model error page.

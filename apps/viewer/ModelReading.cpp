@@ -3,18 +3,12 @@
 
 #include <sstream>
 
-ModelReading readModel(const std::string& text, std::ostream& out) {
+ModelReading readModel(const std::string& text, std::ostream& out, const std::string& source) {
   ModelReading reading;
   std::istringstream in(text);
-  std::ostringstream errors;
-  reading.ok = reading.model.read(in, out, errors);
-  if (!reading.ok) {
-    reading.errors = errors.str();
-    reading.line = reading.model.errorLine;
-  }
+  std::ostringstream messages;
+  reading.ok = reading.model.read(in, out, messages, source);
+  reading.messages = messages.str();
+  reading.line = reading.model.errorLine;
   return reading;
-}
-
-std::string modelErrorText(const std::string& path, const ModelReading& reading) {
-  return "Error in " + path + ", line " + std::to_string(reading.line) + ":\n" + reading.errors;
 }

@@ -10,18 +10,16 @@
 struct ModelReading {
   CsgModel model;
   bool ok = false;
-  // When the text does not parse: the reader's error lines, and the line (from 1) the
-  // reader names as where it met the error.
-  std::string errors;
+  // The reader's lines, each starting with the source and line it is about: warnings of a
+  // model that reads, and warnings and errors of one that does not.
+  std::string messages;
+  // The line (from 1) of the error when the text does not parse, else 0.
   int line = 0;
 };
 
 // Reads text into a model of its own, so a text that does not parse leaves any other
-// model as it was. Mesh definitions report their sizes on out, as in any load.
-ModelReading readModel(const std::string& text, std::ostream& out);
-
-// What went wrong in a model file that does not parse: a line naming the file and the
-// line, then the reader's error lines.
-std::string modelErrorText(const std::string& path, const ModelReading& reading);
+// model as it was. Mesh definitions report their sizes on out, as in any load; source
+// names the text in the messages.
+ModelReading readModel(const std::string& text, std::ostream& out, const std::string& source);
 
 #endif

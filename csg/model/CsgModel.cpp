@@ -2,11 +2,13 @@
 #include "csg/model/CsgModel.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <sstream>
 #include <unordered_map>
 
 #include "csg/model/CsgNode.h"
+#include "csg/model/CsgScadReader.h"
 #include "toolkit/color/VekColor.h"
 #include "toolkit/data/PrintableText.h"
 #include "toolkit/data/StringHelpers.h"
@@ -41,11 +43,43 @@ bool readVector(std::istream& in, Vector& v) {
   return readNumber(in, v.x) && readNumber(in, v.y) && readNumber(in, v.z);
 }
 
-// One reading of a model text; the streams for messages travel with it.
+bool isWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Where each line of a text starts, to tell the line of a position.
+class LineIndex {
+ public:
+  explicit LineIndex(const std::string& text) : text_(text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n') newlines_.push_back(i);
+    }
+  }
+  // The line, counted from 1, of the character at position at.
+  int lineAt(std::size_t at) const {
+    return 1 + static_cast<int>(std::lower_bound(newlines_.begin(), newlines_.end(), at) -
+                                newlines_.begin());
+  }
+  // The line of the first word at or after position at.
+  int lineOfWordAt(std::streamoff at) const {
+    std::size_t i =
+        std::min(text_.size(), static_cast<std::size_t>(std::max<std::streamoff>(at, 0)));
+    while (i < text_.size() && isWhiteSpace(text_[i])) ++i;
+    return lineAt(i);
+  }
+
+ private:
+  const std::string& text_;
+  std::vector<std::size_t> newlines_;
+};
+
+// One reading of a model text. Errors collect without their line, which is known only
+// once the reader has stopped; warnings carry theirs.
 class Reader {
  public:
-  Reader(CsgModel& model, std::istream& in, std::ostream& out, std::ostream& err)
-      : model_(model), in_(in), out_(out), err_(err) {}
+  Reader(CsgModel& model, std::istream& in, std::ostream& out, const LineIndex& lines,
+         std::vector<CsgReadMessage>& messages)
+      : model_(model), in_(in), out_(out), lines_(lines), messages_(messages) {}
 
   bool statements();
 
@@ -57,20 +91,21 @@ class Reader {
   bool tree(ReferenceCountPtr<VekShape>& result, int depth);
   bool transformationItem(const std::string& keyword, Matrix& result);
   bool transformation(Matrix& result);
-  bool primitive(ReferenceCountPtr<VekShape>& result);
+  bool primitive(ReferenceCountPtr<VekShape>& result, std::string& type);
   bool helix(ReferenceCountPtr<VekShape>& result, bool segmented);
   bool mesh(ReferenceCountPtr<VekShape>& result);
   bool meshVertex(Mesh& mesh, std::size_t& index);
 
   bool fail(const std::string& message) {
-    err_ << printableText(message) << std::endl;
+    messages_.push_back({0, printableText(message), false});
     return false;
   }
 
   CsgModel& model_;
   std::istream& in_;
   std::ostream& out_;
-  std::ostream& err_;
+  const LineIndex& lines_;
+  std::vector<CsgReadMessage>& messages_;
   std::streamoff unexpectedStatement_ = -1;
   // The primitives by name; a name defined twice keeps its first primitive.
   std::unordered_map<std::string, ReferenceCountPtr<VekShape>> names_;
@@ -98,10 +133,16 @@ bool Reader::statements() {
       model_.transform = m;
     } else {
       ReferenceCountPtr<VekShape> shape;
-      if (!primitive(shape)) return fail("Error parsing CSG shape: " + name);
+      std::string type;
+      if (!primitive(shape, type)) return fail("Error parsing CSG shape: " + name);
       shape->setName(name);
       model_.primitives.push_back(shape);
       names_.emplace(name, shape);
+      if (type == "mesh") {
+        const std::string open = openMeshWarning(name, *shape.dynamicCast<Mesh>());
+        if (!open.empty())
+          messages_.push_back({lines_.lineOfWordAt(start), printableText(open), true});
+      }
     }
   }
 }
@@ -160,33 +201,29 @@ bool Reader::transformationItem(const std::string& keyword, Matrix& result) {
   return true;
 }
 
-// Transformations apply to points in the order written. Only a failure at the first
-// item fails the list; a later failure ends it with the items before in force, and
-// the rest of the line is left for the next statement. The list is walked in a loop,
-// so a line of any length cannot exhaust the stack.
+// Transformations apply to points in the order written, up to the end of the line. Any
+// item that does not read fails the whole list: a line cut short (as by an editor's save
+// caught half way) is no model. The list is walked in a loop, so a line of any length
+// cannot exhaust the stack.
 bool Reader::transformation(Matrix& result) {
   Matrix m;
   bool any = false;
   for (;;) {
     std::string token;
-    if (!readToken(in_, token)) break;
+    if (!readToken(in_, token)) return false;
     if (token.empty()) {
       result = m;
       return true;
     }
     Matrix t;
-    if (!transformationItem(token, t)) break;
+    if (!transformationItem(token, t)) return false;
     m = any ? m * t : t;
     any = true;
   }
-  if (!any) return false;
-  result = m;
-  return true;
 }
 
 // type, arguments, colour and transformation list of one primitive.
-bool Reader::primitive(ReferenceCountPtr<VekShape>& result) {
-  std::string type;
+bool Reader::primitive(ReferenceCountPtr<VekShape>& result, std::string& type) {
   if (!readToken(in_, type)) return false;
   if (type == "sphere") {
     result = ReferenceCountPtr<VekShape>(new GlutSphere(true, 1.0, 15, 15));
@@ -206,11 +243,13 @@ bool Reader::primitive(ReferenceCountPtr<VekShape>& result) {
   } else if (type == "mesh") {
     if (!mesh(result)) return fail("Error parsing mesh.");
   } else {
-    return fail("Error parsing CSG shape type: " + type);
+    return fail("Error parsing CSG shape type: " + type +
+                " (the types are sphere, box, cylinder, cone, torus, helix, helixseg and mesh)");
   }
 
+  // The colour stands on the primitive's line: the end of the line is no colour.
   std::string color;
-  if (!readToken(in_, color)) return fail("Error parsing color");
+  if (!readToken(in_, color) || color.empty()) return fail("Error parsing color");
   VekColor c;
   c.fromText(color);
   result->setColor(c);
@@ -328,30 +367,45 @@ void CsgModel::clear() {
   primitives.clear();
 }
 
+std::string openMeshWarning(const std::string& name, const Mesh& mesh) {
+  const MeshOpenEdges open = mesh.openEdges();
+  if (open.count == 0) return std::string();
+  std::ostringstream text;
+  text << "mesh " << name << " is open: " << open.count
+       << (open.count == 1 ? " edge does" : " edges do")
+       << " not have exactly two faces running along it in opposite directions, the first from ("
+       << open.from.x << ", " << open.from.y << ", " << open.from.z << ") to (" << open.to.x << ", "
+       << open.to.y << ", " << open.to.z << ")";
+  return text.str();
+}
+
 namespace {
 
-bool isWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+// The text with CRLF line ends made LF, and a line end after a last line that lacks one,
+// so that the readers need to know of neither.
+std::string withPlainLineEnds(const std::string& text) {
+  std::string plain;
+  plain.reserve(text.size() + 1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    plain += text[i];
+  }
+  if (!plain.empty() && plain.back() != '\n') plain += '\n';
+  return plain;
 }
 
-// The line, counted from 1, of the character at position at.
-int lineAt(const std::string& text, std::size_t at) {
-  const auto end = text.begin() + static_cast<std::ptrdiff_t>(std::min(at, text.size()));
-  return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
-}
-
-}  // namespace
-
-bool CsgModel::read(std::istream& in, std::ostream& out, std::ostream& err) {
-  clear();
-  errorLine = 0;
-  // The text is taken whole first, so that where the reader stopped tells the line of an
-  // error, for a file and for standard input alike.
-  std::string text;
-  readStream(in, text);
+// Reads the viewer's own form. Error lines get the line where the reader stopped: the
+// statement name that lacks its "=", else the last word read before the error was seen.
+bool readOwnForm(CsgModel& model, const std::string& text, std::ostream& out,
+                 std::vector<CsgReadMessage>& messages) {
   std::istringstream source(text);
-  Reader reader(*this, source, out, err);
-  if (reader.statements()) return true;
+  const LineIndex lines(text);
+  const std::size_t warnings = messages.size();
+  Reader reader(model, source, out, lines, messages);
+  const bool ok = reader.statements();
+  if (ok && std::all_of(messages.begin(), messages.end(),
+                        [](const CsgReadMessage& m) { return m.warning; }))
+    return true;
   std::size_t at = text.size();
   if (reader.unexpectedStatement() >= 0) {
     at = static_cast<std::size_t>(reader.unexpectedStatement());
@@ -363,6 +417,36 @@ bool CsgModel::read(std::istream& in, std::ostream& out, std::ostream& err) {
     while (at > 0 && isWhiteSpace(text[at - 1])) --at;
     if (at > 0) --at;
   }
-  errorLine = lineAt(text, at);
+  const int line = lines.lineAt(at);
+  for (std::size_t i = warnings; i < messages.size(); ++i) {
+    if (!messages[i].warning) messages[i].line = line;
+  }
   return false;
+}
+
+}  // namespace
+
+bool CsgModel::read(std::istream& in, std::ostream& out, std::ostream& err,
+                    const std::string& source) {
+  clear();
+  errorLine = 0;
+  // The text is taken whole first, so that its form can be told from its start and where
+  // the reader stopped tells the line of an error, for a file and for standard input alike.
+  std::string text;
+  readStream(in, text);
+  text = withPlainLineEnds(text);
+  std::vector<CsgReadMessage> messages;
+  const bool parsed = isScadText(text) ? readScadModel(text, *this, messages)
+                                       : readOwnForm(*this, text, out, messages);
+  // Any error line fails the read, whichever statement or node it is about.
+  bool ok = parsed;
+  for (const CsgReadMessage& m : messages) {
+    err << (source.empty() ? "line " : source + ":") << m.line << ": " << m.text << std::endl;
+    if (!m.warning) {
+      ok = false;
+      if (errorLine == 0) errorLine = m.line;
+    }
+  }
+  assert((ok || errorLine > 0) && "CsgModel::read: a reader failed without an error line");
+  return ok;
 }

@@ -8,7 +8,16 @@
 
 #include "toolkit/data/ReferenceCountPtr.h"
 #include "toolkit/math/Matrix.h"
+#include "toolkit/shapes/Mesh.h"
 #include "toolkit/shapes/VekShape.h"
+
+// One line a model reader reports, about the line of the text it names (from 1). An error
+// fails the read; a warning does not.
+struct CsgReadMessage {
+  int line = 0;
+  std::string text;
+  bool warning = false;
+};
 
 // Trees hold the primitive objects of `primitives` themselves, never copies: a
 // primitive used several times is one shared object.
@@ -21,19 +30,24 @@ class CsgModel {
   // Identity transform, no trees, no primitives.
   void clear();
 
-  // Clears the model and reads statements until the text ends. False at the first
-  // error, with one line per failing level on err (innermost first) and errorLine set;
-  // what was read before the error stays. Mesh definitions report their sizes on out.
-  // Bytes of the text that the messages quote are shown as escapes when they are not
-  // printable.
-  bool read(std::istream& in, std::ostream& out = std::cout, std::ostream& err = std::cerr);
+  // Clears the model and reads the whole text, in this viewer's own form or in OpenSCAD's
+  // CSG export (told apart by how the text starts: an identifier followed by "(" after
+  // blanks and comments is OpenSCAD's). Line ends may be LF or CRLF, and the last line
+  // needs none. False at the first error, with errorLine set; what was read before the
+  // error stays. Every message goes to err as one line that starts with where it is about,
+  // "source:line: " (or "line N: " without a source): warnings as they come, then the
+  // error's lines, innermost first. Mesh definitions report their sizes on out. Bytes of the
+  // text that the messages quote are shown as escapes when they are not printable.
+  bool read(std::istream& in, std::ostream& out = std::cout, std::ostream& err = std::cerr,
+            const std::string& source = std::string());
 
   Matrix transform;
   std::vector<ReferenceCountPtr<VekShape>> trees;
   std::vector<ReferenceCountPtr<VekShape>> primitives;
   // The line, counted from 1, where the last read met its error: the line of the statement
   // name that lacks its "=", else the line of the last word read before the error was
-  // seen. 0 after a read without error.
+  // seen (for OpenSCAD's form, the line of the node or word at fault). 0 after a read
+  // without error.
   int errorLine = 0;
 };
 
@@ -42,5 +56,9 @@ class CsgModel {
 // inside a token made only of digits, points, minus signs, blanks and tabs. False when
 // the text ends or the stream fails before the token is complete.
 bool readToken(std::istream& in, std::string& token);
+
+// The warning for a mesh that is not closed ("mesh NAME is open: ..."), or empty text for a
+// closed one: the CSG renderers count surfaces along a ray and need closed solids.
+std::string openMeshWarning(const std::string& name, const Mesh& mesh);
 
 #endif

@@ -4,7 +4,10 @@
 #include <GL/gl.h>
 
 #include <cassert>
+#include <cstdint>
+#include <functional>
 #include <ostream>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -220,4 +223,81 @@ void Mesh::addTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVerte
 void Mesh::addQuad(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
                    const MeshVertex& d) {
   quads_.emplace_back(a, b, c, d);
+}
+
+namespace {
+
+// A position as a key, with -0 taken as 0 so that the two compare and hash alike.
+struct PositionKey {
+  double x, y, z;
+  explicit PositionKey(const Vector& p) : x(p.x + 0.0), y(p.y + 0.0), z(p.z + 0.0) {}
+  bool operator==(const PositionKey& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+
+struct PositionHash {
+  std::size_t operator()(const PositionKey& k) const {
+    const std::hash<double> h;
+    std::size_t seed = h(k.x);
+    seed ^= h(k.y) + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
+    seed ^= h(k.z) + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
+    return seed;
+  }
+};
+
+// How often faces run along one undirected edge in each direction: forward from the lower
+// position number to the higher, backward the other way.
+struct EdgeUse {
+  std::size_t forward = 0;
+  std::size_t backward = 0;
+};
+
+// Calls visit(a, b) for every directed edge of every face, triangles first, then quads.
+template <typename Visit>
+void forEachEdge(const std::deque<MeshTriangle>& triangles, const std::deque<MeshQuad>& quads,
+                 Visit visit) {
+  for (const MeshTriangle& t : triangles) {
+    for (int i = 0; i < 3; ++i) visit(*t.vertex(i), *t.vertex((i + 1) % 3));
+  }
+  for (const MeshQuad& q : quads) {
+    for (int i = 0; i < 4; ++i) visit(*q.vertex(i), *q.vertex((i + 1) % 4));
+  }
+}
+
+}  // namespace
+
+MeshOpenEdges Mesh::openEdges() const {
+  std::unordered_map<PositionKey, std::uint64_t, PositionHash> numbers;
+  const auto number = [&numbers](const Vector& p) {
+    return numbers.emplace(PositionKey(p), numbers.size()).first->second;
+  };
+  const auto key = [](std::uint64_t a, std::uint64_t b) {
+    return a < b ? (a << 32) | b : (b << 32) | a;
+  };
+  std::unordered_map<std::uint64_t, EdgeUse> uses;
+  forEachEdge(triangles_, quads_, [&](const MeshVertex& from, const MeshVertex& to) {
+    const std::uint64_t a = number(from.position);
+    const std::uint64_t b = number(to.position);
+    if (a == b) return;
+    EdgeUse& use = uses[key(a, b)];
+    ++(a < b ? use.forward : use.backward);
+  });
+
+  MeshOpenEdges open;
+  const auto sound = [](const EdgeUse& use) { return use.forward == 1 && use.backward == 1; };
+  for (const auto& entry : uses) {
+    if (!sound(entry.second)) ++open.count;
+  }
+  if (open.count == 0) return open;
+  bool found = false;
+  forEachEdge(triangles_, quads_, [&](const MeshVertex& from, const MeshVertex& to) {
+    if (found) return;
+    const std::uint64_t a = number(from.position);
+    const std::uint64_t b = number(to.position);
+    if (a != b && !sound(uses[key(a, b)])) {
+      found = true;
+      open.from = from.position;
+      open.to = to.position;
+    }
+  });
+  return open;
 }

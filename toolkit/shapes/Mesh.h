@@ -77,6 +77,17 @@ class MeshQuad {
   Vector normal_;
 };
 
+// Where a mesh fails to be closed: edges are matched by position, and an edge is sound when
+// exactly two faces run along it, in opposite directions. Edges of zero length are ignored.
+struct MeshOpenEdges {
+  // Sound edges are not counted; 0 for a closed mesh.
+  std::size_t count = 0;
+  // The first unsound edge in the order of the faces (triangles, then quads), as that face
+  // runs along it.
+  Vector from;
+  Vector to;
+};
+
 // Vertices, triangles and quads grow only at their ends and never move once
 // appended (deques), so faces may hold their vertices by address. Meshes are
 // not copied, which would leave the copied faces pointing into the original.
@@ -107,6 +118,9 @@ class Mesh : public VekShape {
   const std::deque<MeshTriangle>& triangles() const { return triangles_; }
   const std::deque<MeshQuad>& quads() const { return quads_; }
   bool cullFaces() const { return cullFaces_; }
+  // The parity and depth passes of the CSG renderers need closed, consistently oriented
+  // solids; this tells where a mesh is not. Linear in the number of faces.
+  MeshOpenEdges openEdges() const;
   void setCullFaces(bool cullFaces) { cullFaces_ = cullFaces; }
 
  private:

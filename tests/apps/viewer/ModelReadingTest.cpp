@@ -24,7 +24,9 @@ TEST(ModelReadingTest, LineOfTheError) {
        "Error parsing CSG shape: A\n",
        1},
       {"A = sphere red\nB = cub blue\n",
-       "Error parsing CSG shape type: cub\nError parsing CSG shape: B\n", 2},
+       "Error parsing CSG shape type: cub (the types are sphere, box, cylinder, cone, torus, "
+       "helix, helixseg and mesh)\nError parsing CSG shape: B\n",
+       2},
       // The text ends inside a tree: the last line that has anything on it.
       {"A = sphere red\nTree = (A+\n\n", "Error parsing CSG tree.\n", 2},
       {"oops", "Error parsing CSG tree or shape, unexpected \"oops\"\n", 1},
@@ -32,24 +34,34 @@ TEST(ModelReadingTest, LineOfTheError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::ostringstream out;
-    const ModelReading reading = readModel(c.text, out);
+    const ModelReading reading = readModel(c.text, out, "m.csg");
     EXPECT_FALSE(reading.ok);
-    EXPECT_EQ(reading.errors, c.errors);
+    std::string expected;
+    std::istringstream lines(c.errors);
+    for (std::string line; std::getline(lines, line);)
+      expected += "m.csg:" + std::to_string(c.line) + ": " + line + "\n";
+    EXPECT_EQ(reading.messages, expected);
     EXPECT_EQ(reading.line, c.line);
   }
 }
 
-TEST(ModelReadingTest, GoodTextAndErrorText) {
+TEST(ModelReadingTest, GoodTextAndItsWarnings) {
   std::ostringstream out;
-  const ModelReading good = readModel("A = sphere red\nB = box blue\nTree = (A-B)\n", out);
+  const ModelReading good = readModel("A = sphere red\nB = box blue\nTree = (A-B)\n", out, "m.csg");
   EXPECT_TRUE(good.ok);
-  EXPECT_EQ(good.errors, "");
+  EXPECT_EQ(good.messages, "");
+  EXPECT_EQ(good.line, 0);
   EXPECT_EQ(good.model.primitives.size(), 2u);
   ASSERT_EQ(good.model.trees.size(), 1u);
   EXPECT_EQ(good.model.trees[0]->description(), "(A-B)");
 
-  const ModelReading bad = readModel("A = sphere red\nTree = (A-Q)\n", out);
-  EXPECT_EQ(modelErrorText("m.csg", bad), "Error in m.csg, line 2:\nError parsing CSG tree.\n");
+  // A model that reads keeps its warnings.
+  const ModelReading open =
+      readModel("polyhedron(points = [[0, 0, 0], [1, 0, 0], [0, 1, 0]], faces = [[0, 1, 2]]);\n",
+                out, "o.csg");
+  EXPECT_TRUE(open.ok);
+  EXPECT_EQ(open.messages.rfind("o.csg:1: mesh polyhedron1 is open: 3 edges", 0), 0u)
+      << open.messages;
 }
 
 }  // namespace

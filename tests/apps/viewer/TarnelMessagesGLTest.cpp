@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "apps/viewer/CommandLine.h"
+#include "csg/model/CsgModel.h"
 #include "tests/support/ProgramFiles.h"
 
 namespace {
@@ -126,26 +127,39 @@ TEST_F(TarnelMessagesGLTest, ModelMistakes) {
       {"blank", "-", " \n\t\n", "-",
        "The CSG model standard input holds no tree and no primitive.\n"},
       {"unknown name in a tree", "bad.csg", "A = sphere red\n\nTree = (A-Q)\n", "bad.csg",
-       "Error parsing CSG tree.\nError loading CSG model.\n"
+       "line 3: Error parsing CSG tree.\nError loading CSG model.\n"
        "bad.csg:3: this line of the CSG model does not parse.\n"},
       {"tree on two lines", "-", "A = sphere red\nB = box blue\nTree = (A+\n B)\n", "-",
-       "Error parsing CSG tree.\nError loading CSG model.\n"
+       "line 3: Error parsing CSG tree.\nError loading CSG model.\n"
        "standard input:3: this line of the CSG model does not parse.\n"},
       {"name without its =", "-", "A = sphere red\nB\nC = box blue\n", "-",
-       "Error parsing CSG tree or shape, unexpected \"B\"\nError loading CSG model.\n"
+       "line 2: Error parsing CSG tree or shape, unexpected \"B\"\nError loading CSG model.\n"
        "standard input:2: this line of the CSG model does not parse.\n"},
       {"= not apart", "-", "A = sphere red\n\n\nB=box blue\n", "-",
-       "Error parsing CSG tree or shape, unexpected \"B=box\"\nError loading CSG model.\n"
+       "line 4: Error parsing CSG tree or shape, unexpected \"B=box\"\nError loading CSG model.\n"
        "standard input:4: this line of the CSG model does not parse.\n"},
       {"bad transformation", "-", "A = sphere red\nB = box blue scale 1 2\n\nTree = (A-B)\n", "-",
-       "Error parsing scale, expecting vector.\nError parsing transformation matrix\n"
-       "Error parsing CSG shape: B\nError loading CSG model.\n"
+       "line 2: Error parsing scale, expecting vector.\nline 2: Error parsing transformation "
+       "matrix\n"
+       "line 2: Error parsing CSG shape: B\nError loading CSG model.\n"
        "standard input:2: this line of the CSG model does not parse.\n"},
+      // A last line cut short, as an editor's save caught half way leaves it.
+      {"half-written last line", "-", "A = box red scale 1 1 1 translate 5 5", "-",
+       "line 1: Error parsing translation, expecting vector.\n"
+       "line 1: Error parsing transformation matrix\nline 1: Error parsing CSG shape: A\n"
+       "Error loading CSG model.\nstandard input:1: this line of the CSG model does not parse.\n"},
+      {"OpenSCAD node that cannot be drawn", "hull.csg",
+       "group() {\n  hull() {\n    cube();\n  }\n}\n", "hull.csg",
+       "line 2: Error parsing OpenSCAD model: hull() cannot be drawn here: only cube, sphere, "
+       "cylinder and polyhedron, combined by group, union, difference, intersection, multmatrix, "
+       "color and render, are read\nError loading CSG model.\n"
+       "hull.csg:2: this line of the CSG model does not parse.\n"},
       {"binary bytes", "-",
        "A = sph\x7f\x01"
        "ere\xff red\n",
        "-",
-       "Error parsing CSG shape type: sph\\x7f\\x01ere\\xff\nError parsing CSG shape: A\n"
+       "line 1: Error parsing CSG shape type: sph\\x7f\\x01ere\\xff (the types are sphere, box, "
+       "cylinder, cone, torus, helix, helixseg and mesh)\nline 1: Error parsing CSG shape: A\n"
        "Error loading CSG model.\nstandard input:1: this line of the CSG model does not parse.\n"},
       {"control bytes in a file name", "", "", "no\tsuch\x7f.csg",
        "Error opening CSG model file: no\\tsuch\\x7f.csg\nno\\tsuch\\x7f.csg does not exist.\n"},
@@ -259,8 +273,12 @@ TEST_F(TarnelMessagesGLTest, ExamplesLoadWithoutError) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
     // The overlap table of its first tree names its first primitive.
-    std::string first;
-    std::istringstream(readAll(entry.path())) >> first;
+    CsgModel model;
+    std::istringstream text(readAll(entry.path()));
+    std::ostringstream out, err;
+    ASSERT_TRUE(model.read(text, out, err)) << err.str();
+    ASSERT_FALSE(model.primitives.empty());
+    const std::string first = model.primitives.front()->name();
     EXPECT_NE(file("00000000.txt").find(" & " + first + " "), std::string::npos)
         << file("00000000.txt");
   }

@@ -172,7 +172,7 @@ TEST_F(TarnelProgramGLTest, ModelFromStandardInput) {
           "A = sphere red\nTree = (A-Q)\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "Error parsing CSG tree.\nError loading CSG model.\n"
+            "line 2: Error parsing CSG tree.\nError loading CSG model.\n"
             "standard input:2: this line of the CSG model does not parse.\n");
   EXPECT_NE(file("00000000.txt").find("X1"), std::string::npos);
 

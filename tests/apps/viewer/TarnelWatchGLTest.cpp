@@ -204,8 +204,7 @@ TEST_F(TarnelWatchGLTest, PictureFollowsTheFile) {
   p = captureUntil([](const Picture& q) { return q.errorPage(); });
   EXPECT_TRUE(p.errorPage());
   EXPECT_EQ(p.sphere(), "green");
-  const std::string error =
-      "Error in model.csg, line 4:\nError parsing CSG tree.\nError loading CSG model.\n";
+  const std::string error = "model.csg:4: Error parsing CSG tree.\nError loading CSG model.\n";
   EXPECT_NE(readAll(dir_ / "err").find(error), std::string::npos) << readAll(dir_ / "err");
 
   // The next good save takes the page away.

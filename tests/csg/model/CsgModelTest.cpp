@@ -118,87 +118,196 @@ TEST(CsgModelTest, TreeFollowedByAStatementOnTheSameLine) {
   EXPECT_EQ(model.primitives[2]->name(), "C");
 }
 
+// The last line needs no line end, whatever it ends in.
 TEST(CsgModelTest, LastLineWithoutNewline) {
-  CsgModel model;
-  EXPECT_TRUE(read(model, "A = sphere red scale 1 2 3").ok);
-  EXPECT_EQ(model.primitives.size(), 1u);
-  EXPECT_TRUE(read(model, "A = sphere red\nTree = (A+A)").ok);
-  EXPECT_EQ(model.trees.size(), 1u);
-}
-
-// Every failure: the lines on the error stream, innermost first, and what the model kept.
-TEST(CsgModelTest, Errors) {
   const struct {
     const char* text;
-    const char* err;
     size_t primitives;
     size_t trees;
   } cases[] = {
-      {"X1=sphere red\n", "Error parsing CSG tree or shape, unexpected \"X1=sphere\"\n", 0, 0},
-      {"A : sphere red\n", "Error parsing CSG tree or shape, unexpected \"A\"\n", 0, 0},
-      {"A = sphere red\nTree = (A-B)\nB = box red\n", "Error parsing CSG tree.\n", 1, 0},
-      {"A = sphere red\nB = box red\nTree = (A-\nB)\n", "Error parsing CSG tree.\n", 2, 0},
-      {"A = sphere red\nB = box red\nTree = (A-B-A)\n", "Error parsing CSG tree.\n", 2, 0},
-      {"A = sphere red\nTree = (A*A)\n", "Error parsing CSG tree.\n", 1, 0},
-      {"A = sphere red\nTree = (A+A(\n", "Error parsing CSG tree.\n", 1, 0},
-      {"A = sphere red\nTree = (A+A)\nA = cube red\n",
-       "Error parsing CSG shape type: cube\nError parsing CSG shape: A\n", 1, 1},
-      // A colour at the very end of the text, or followed only by blanks.
-      {"A = sphere red", "Error parsing color\nError parsing CSG shape: A\n", 0, 0},
-      {"A = sphere red   ", "Error parsing transformation matrix\nError parsing CSG shape: A\n", 0,
-       0},
-      {"A = sphere red wobble 1\n",
-       "Error parsing transformation, expecting translate, rotate or scale: found \"wobble\"\n"
-       "Error parsing transformation matrix\nError parsing CSG shape: A\n",
-       0, 0},
-      // A bad keyword after a scaling keeps the scaling; its number starts the next statement.
-      {"A = sphere red scale 2 2 2 wobble 3\n",
-       "Error parsing transformation, expecting translate, rotate or scale: found \"wobble\"\n"
-       "Error parsing CSG tree or shape, unexpected \"3\"\n",
-       1, 0},
-      {"A = sphere red scale 1 x\n",
-       "Error parsing scale, expecting vector.\nError parsing transformation matrix\n"
-       "Error parsing CSG shape: A\n",
-       0, 0},
-      {"A = sphere red translate\n",
-       "Error parsing translation, expecting vector.\nError parsing transformation matrix\n"
-       "Error parsing CSG shape: A\n",
-       0, 0},
-      {"A = sphere red rotate 1 0 0 x\n",
-       "Error parsing rotation angle, expecting double.\nError parsing transformation matrix\n"
-       "Error parsing CSG shape: A\n",
-       0, 0},
-      {"A = sphere red rotate 1 0\n",
-       "Error parsing rotation axis, expecting vector.\nError parsing transformation matrix\n"
-       "Error parsing CSG shape: A\n",
-       0, 0},
-      {"Transform = spin 1\n",
-       "Error parsing transformation, expecting translate, rotate or scale: found \"spin\"\n"
-       "Error parsing transformation.\n",
-       0, 0},
-      {"T = torus x\n", "Error parsing torus inner radius.\nError parsing CSG shape: T\n", 0, 0},
-      {"T = torus 1 x\n", "Error parsing torus outer radius.\nError parsing CSG shape: T\n", 0, 0},
-      {"H = helix x\n", "Error parsing helix radius.\nError parsing CSG shape: H\n", 0, 0},
-      {"H = helix 1 x\n", "Error parsing helix height.\nError parsing CSG shape: H\n", 0, 0},
-      {"H = helix 1 2 x\n", "Error parsing helix period.\nError parsing CSG shape: H\n", 0, 0},
-      {"H = helix 1 2 3 1.5\n", "Error parsing helix stacks.\nError parsing CSG shape: H\n", 0, 0},
-      {"H = helix 1 2 3 x\n", "Error parsing helix slices.\nError parsing CSG shape: H\n", 0, 0},
-      {"H = helixseg 0.2 2 3 8 4 x\n",
-       "Error parsing helix segment index.\nError parsing CSG shape: H\n", 0, 0},
-      {"M = mesh 1 0 0 0 0 0 1  1 0 0\n",
-       "Error parsing triangle 0\nError parsing mesh.\nError parsing CSG shape: M\n", 0, 0},
-      {"M = mesh 0 1 0 0 0 0 0 1  1 0 0 0 0 1  1 1 0 0 0 1\n",
-       "Error parsing quad 0\nError parsing mesh.\nError parsing CSG shape: M\n", 0, 0},
-      {"M = mesh x\n", "Error parsing mesh.\nError parsing CSG shape: M\n", 0, 0},
+      {"A = sphere red scale 1 2 3", 1, 0}, {"A = sphere red", 1, 0},
+      {"A = sphere red   ", 1, 0},          {"A = sphere red\nTree = (A+A)", 1, 1},
+      {"A = box red\nTree = A", 1, 1},      {"A = box red\nTransform = scale 1 2 3", 1, 0},
   };
   for (const auto& c : cases) {
     CsgModel model;
     const Read r = read(model, c.text);
-    EXPECT_FALSE(r.ok) << c.text;
-    EXPECT_EQ(r.err, c.err) << c.text;
+    EXPECT_TRUE(r.ok) << c.text << "\n" << r.err;
     EXPECT_EQ(model.primitives.size(), c.primitives) << c.text;
     EXPECT_EQ(model.trees.size(), c.trees) << c.text;
   }
+}
+
+// Every failure: the lines on the error stream, innermost first, each starting with the line
+// it is about, and what the model kept.
+TEST(CsgModelTest, Errors) {
+  const std::string types =
+      " (the types are sphere, box, cylinder, cone, torus, helix, helixseg and mesh)";
+  const struct {
+    const char* text;
+    int line;
+    std::string err;
+    size_t primitives;
+    size_t trees;
+  } cases[] = {
+      {"X1=sphere red\n", 1, "Error parsing CSG tree or shape, unexpected \"X1=sphere\"\n", 0, 0},
+      {"A = sphere red\n\n  A : sphere red\n", 3,
+       "Error parsing CSG tree or shape, unexpected \"A\"\n", 1, 0},
+      {"A = sphere red\nTree = (A-B)\nB = box red\n", 2, "Error parsing CSG tree.\n", 1, 0},
+      {"A = sphere red\nB = box red\nTree = (A-\nB)\n", 3, "Error parsing CSG tree.\n", 2, 0},
+      {"A = sphere red\nB = box red\nTree = (A-B-A)\n", 3, "Error parsing CSG tree.\n", 2, 0},
+      {"A = sphere red\nTree = (A*A)\n", 2, "Error parsing CSG tree.\n", 1, 0},
+      {"A = sphere red\nTree = (A+A(\n", 2, "Error parsing CSG tree.\n", 1, 0},
+      // A mistyped type lists the valid ones.
+      {"A = sphere red\nTree = (A+A)\nA = cube red\n", 3,
+       "Error parsing CSG shape type: cube" + types + "\nError parsing CSG shape: A\n", 1, 1},
+      // A missing colour is reported on its own line, not on the next statement's.
+      {"Block = box\nTree = Block\n", 1, "Error parsing color\nError parsing CSG shape: Block\n", 0,
+       0},
+      {"A = sphere red wobble 1\n", 1,
+       "Error parsing transformation, expecting translate, rotate or scale: found \"wobble\"\n"
+       "Error parsing transformation matrix\nError parsing CSG shape: A\n",
+       0, 0},
+      // A bad item after good ones fails the primitive all the same.
+      {"A = sphere red scale 2 2 2 wobble 3\n", 1,
+       "Error parsing transformation, expecting translate, rotate or scale: found \"wobble\"\n"
+       "Error parsing transformation matrix\nError parsing CSG shape: A\n",
+       0, 0},
+      {"A = sphere red scale 1 x\n", 1,
+       "Error parsing scale, expecting vector.\nError parsing transformation matrix\n"
+       "Error parsing CSG shape: A\n",
+       0, 0},
+      {"A = sphere red translate\n", 1,
+       "Error parsing translation, expecting vector.\nError parsing transformation matrix\n"
+       "Error parsing CSG shape: A\n",
+       0, 0},
+      {"A = sphere red rotate 1 0 0 x\n", 1,
+       "Error parsing rotation angle, expecting double.\nError parsing transformation matrix\n"
+       "Error parsing CSG shape: A\n",
+       0, 0},
+      {"A = sphere red rotate 1 0\n", 1,
+       "Error parsing rotation axis, expecting vector.\nError parsing transformation matrix\n"
+       "Error parsing CSG shape: A\n",
+       0, 0},
+      {"Transform = spin 1\n", 1,
+       "Error parsing transformation, expecting translate, rotate or scale: found \"spin\"\n"
+       "Error parsing transformation.\n",
+       0, 0},
+      {"T = torus x\n", 1, "Error parsing torus inner radius.\nError parsing CSG shape: T\n", 0, 0},
+      {"T = torus 1 x\n", 1, "Error parsing torus outer radius.\nError parsing CSG shape: T\n", 0,
+       0},
+      {"H = helix x\n", 1, "Error parsing helix radius.\nError parsing CSG shape: H\n", 0, 0},
+      {"H = helix 1 x\n", 1, "Error parsing helix height.\nError parsing CSG shape: H\n", 0, 0},
+      {"H = helix 1 2 x\n", 1, "Error parsing helix period.\nError parsing CSG shape: H\n", 0, 0},
+      {"H = helix 1 2 3 1.5\n", 1, "Error parsing helix stacks.\nError parsing CSG shape: H\n", 0,
+       0},
+      {"H = helix 1 2 3 x\n", 1, "Error parsing helix slices.\nError parsing CSG shape: H\n", 0, 0},
+      {"H = helixseg 0.2 2 3 8 4 x\n", 1,
+       "Error parsing helix segment index.\nError parsing CSG shape: H\n", 0, 0},
+      {"M = mesh 1 0 0 0 0 0 1  1 0 0\n", 1,
+       "Error parsing triangle 0\nError parsing mesh.\nError parsing CSG shape: M\n", 0, 0},
+      {"M = mesh 0 1 0 0 0 0 0 1  1 0 0 0 0 1  1 1 0 0 0 1\n", 1,
+       "Error parsing quad 0\nError parsing mesh.\nError parsing CSG shape: M\n", 0, 0},
+      {"M = mesh x\n", 1, "Error parsing mesh.\nError parsing CSG shape: M\n", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CsgModel model;
+    const Read r = read(model, c.text);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(model.errorLine, c.line);
+    // Every line starts with the line it is about.
+    std::string expected;
+    std::istringstream lines(c.err);
+    for (std::string line; std::getline(lines, line);)
+      expected += "line " + std::to_string(c.line) + ": " + line + "\n";
+    EXPECT_EQ(r.err, expected);
+    EXPECT_EQ(model.primitives.size(), c.primitives);
+    EXPECT_EQ(model.trees.size(), c.trees);
+  }
+}
+
+// A caller's name for the text starts every line, as compilers write it.
+TEST(CsgModelTest, ErrorLinesStartWithTheSource) {
+  CsgModel model;
+  std::istringstream in("A = sphere red\nTree = (A-Q)\n");
+  std::ostringstream out, err;
+  EXPECT_FALSE(model.read(in, out, err, "m.csg"));
+  EXPECT_EQ(err.str(), "m.csg:2: Error parsing CSG tree.\n");
+}
+
+// A line cut short after a good item, as an editor's save caught half way leaves it: the
+// last good items do not make a model of it.
+TEST(CsgModelTest, HalfWrittenLastLineFails) {
+  const struct {
+    const char* text;
+    int line;
+  } cases[] = {
+      {"A = box red scale 1 1 1 translate 5 5", 1},
+      {"A = box red scale 1 1 1 translate 5 5\n", 1},
+      {"A = box red\nB = box red scale 1 1 1 translate 5 5\nTree = (A+B)\n", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CsgModel model;
+    const Read r = read(model, c.text);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(model.errorLine, c.line);
+    const std::string where = "line " + std::to_string(c.line) + ": ";
+    EXPECT_EQ(r.err, where + "Error parsing translation, expecting vector.\n" + where +
+                         "Error parsing transformation matrix\n" + where +
+                         "Error parsing CSG shape: " + (c.line == 1 ? "A" : "B") + "\n");
+  }
+}
+
+// CRLF line ends read as LF ones: the same colours, no messages.
+TEST(CsgModelTest, CrlfReadsAsLf) {
+  const std::string lf =
+      "A = sphere red scale 1 2 3\nB = box #00ff00\nM = mesh 0\n1\n"
+      "0 0 0 0 0 1 1 0 0 0 0 1 1 1 0 0 0 1 0 1 0 0 0 1 blue\nTree = ((A-B)+M)\n";
+  std::string crlf;
+  for (const char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  CsgModel a, b;
+  const Read ra = read(a, lf);
+  const Read rb = read(b, crlf);
+  ASSERT_TRUE(ra.ok) << ra.err;
+  ASSERT_TRUE(rb.ok) << rb.err;
+  EXPECT_EQ(rb.err, ra.err);
+  ASSERT_EQ(b.primitives.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(b.primitives[i]->color(), a.primitives[i]->color());
+    EXPECT_EQ(b.primitives[i]->transformation(), a.primitives[i]->transformation());
+  }
+  EXPECT_EQ(b.primitives[0]->color(), VekColor(1.0, 0.0, 0.0, 1.0));
+  EXPECT_EQ(b.trees[0]->description(), "((A-B)+M)");
+  // An error in a CRLF text names its line like any other.
+  CsgModel c;
+  EXPECT_EQ(read(c, "A = sphere red\r\nB = box\r\nTree = A\r\n").err,
+            "line 2: Error parsing color\nline 2: Error parsing CSG shape: B\n");
+}
+
+// An open mesh is a warning with its name and line; the model still reads.
+TEST(CsgModelTest, OpenMeshIsAWarning) {
+  CsgModel model;
+  const Read r = read(model,
+                      "A = sphere red\n"
+                      "\n"
+                      "M = mesh 1\n"
+                      "0 0 0 0 0 0  1 0 0 0 0 0  0 1 0 0 0 0\n"
+                      "0 red\n"
+                      "Tree = (A-M)\n");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.err,
+            "line 3: mesh M is open: 3 edges do not have exactly two faces running along it in "
+            "opposite directions, the first from (0, 0, 0) to (1, 0, 0)\n");
+  EXPECT_EQ(model.errorLine, 0);
+  EXPECT_EQ(model.trees.size(), 1u);
+  // A warning before an error is kept, and the error still fails the read.
+  const Read bad = read(model, "M = mesh 1 0 0 0 0 0 0 1 0 0 0 0 0 0 1 0 0 0 0\n0 red\nX = y\n");
+  EXPECT_FALSE(bad.ok);
+  EXPECT_EQ(bad.err.rfind("line 1: mesh M is open: 3 edges", 0), 0u) << bad.err;
+  EXPECT_NE(bad.err.find("\nline 3: Error parsing CSG shape type: y"), std::string::npos)
+      << bad.err;
 }
 
 TEST(CsgModelTest, ImpossibleHelicesAreParseErrors) {
@@ -218,8 +327,8 @@ TEST(CsgModelTest, ImpossibleHelicesAreParseErrors) {
     CsgModel model;
     const Read r = read(model, c.text);
     EXPECT_FALSE(r.ok) << c.text;
-    EXPECT_EQ(r.err.rfind(c.firstLine, 0), 0u) << r.err;
-    EXPECT_NE(r.err.find("\nError parsing CSG shape: H\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind(std::string("line 1: ") + c.firstLine, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("\nline 1: Error parsing CSG shape: H\n"), std::string::npos) << r.err;
   }
 }
 
@@ -263,7 +372,9 @@ TEST(CsgModelTest, HugeMeshCountFailsWhereTheTextEnds) {
   CsgModel model;
   const Read r = read(model, "M = mesh 2000000000 0 0 0 0 0 1\n");
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.err, "Error parsing triangle 0\nError parsing mesh.\nError parsing CSG shape: M\n");
+  EXPECT_EQ(r.err,
+            "line 1: Error parsing triangle 0\nline 1: Error parsing mesh.\n"
+            "line 1: Error parsing CSG shape: M\n");
 }
 
 TEST(CsgModelTest, NestingDepthIsBounded) {
@@ -282,8 +393,8 @@ TEST(CsgModelTest, NestingDepthIsBounded) {
   r = read(model, nested(CsgModel::maxTreeDepth + 1));
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.err,
-            "Error parsing CSG tree, nested deeper than 10000 levels.\n"
-            "Error parsing CSG tree.\n");
+            "line 2: Error parsing CSG tree, nested deeper than 10000 levels.\n"
+            "line 2: Error parsing CSG tree.\n");
   // A million opening parentheses are refused just the same, without a crash.
   r = read(model, "A = sphere red\nTree = " + std::string(1000000, '(') + "\n");
   EXPECT_FALSE(r.ok);

@@ -546,6 +546,7 @@ TEST(MeshTest, RandomTubesAreClosedAndOutwardFacing) {
     const Mesh& mesh = asMesh(whole);
     EXPECT_EQ(mesh.triangles().size(), 2u * slices * (stacks + 1));
     ASSERT_TRUE(closedAndOriented(mesh));
+    EXPECT_EQ(mesh.openEdges().count, 0u);
     // Sweeping the polygon along the chords of the path gives about this volume.
     double pathLength = 0.0;
     for (int i = 0; i < stacks; ++i) {
@@ -566,6 +567,7 @@ TEST(MeshTest, RandomTubesAreClosedAndOutwardFacing) {
       const Mesh& segment = asMesh(segments[k]);
       EXPECT_EQ(segment.triangles().size(), 4u * slices);
       ASSERT_TRUE(closedAndOriented(segment)) << "segment " << k;
+      EXPECT_EQ(segment.openEdges().count, 0u) << "segment " << k;
       const double part = signedVolume(segment);
       EXPECT_GT(part, 0.0) << "segment " << k;
       sum += part;
@@ -573,6 +575,73 @@ TEST(MeshTest, RandomTubesAreClosedAndOutwardFacing) {
     // Inner caps cancel: the segments add up to the whole tube.
     EXPECT_NEAR(sum, volume, 1e-9 * (1.0 + volume));
   }
+}
+
+// A unit cube of six quads, each with its own four vertices as the model format gives them;
+// flip turns one face round, drop leaves the last face out, doubled adds it a second time.
+void cubeFaces(Mesh& mesh, bool flip, bool drop, bool doubled) {
+  const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                           {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  const auto corner = [](int i) { return Vector(i & 1, (i >> 1) & 1, (i >> 2) & 1); };
+  const int count = drop ? 5 : doubled ? 7 : 6;
+  for (int f = 0; f < count; ++f) {
+    const int* q = faces[f % 6];
+    std::size_t v[4];
+    for (int i = 0; i < 4; ++i) v[i] = mesh.addVertex(MeshVertex{corner(q[i]), {}, {}});
+    if (flip && f == 0) std::swap(v[1], v[3]);
+    mesh.addQuad(mesh.vertex(v[0]), mesh.vertex(v[1]), mesh.vertex(v[2]), mesh.vertex(v[3]));
+  }
+}
+
+TEST(MeshTest, OpenEdgesAreFoundByPosition) {
+  const struct {
+    const char* name;
+    bool flip, drop, doubled;
+    std::size_t count;
+    Vector from, to;
+  } cases[] = {
+      {"closed", false, false, false, 0, {}, {}},
+      // The face's four edges each run twice the same way.
+      {"one face turned", true, false, false, 4, {0, 0, 0}, {1, 0, 0}},
+      // The face at x = 1 is missing: the base's third edge is the first with one face.
+      {"one face missing", false, true, false, 4, {1, 1, 0}, {1, 0, 0}},
+      {"one face twice", false, false, true, 4, {0, 0, 0}, {0, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mesh mesh;
+    cubeFaces(mesh, c.flip, c.drop, c.doubled);
+    if (c.count == 0) {
+      ASSERT_NEAR(signedVolume(mesh), 1.0, 1e-12);
+    }
+    const MeshOpenEdges open = mesh.openEdges();
+    EXPECT_EQ(open.count, c.count);
+    if (c.count > 0) {
+      EXPECT_EQ(open.from, c.from);
+      EXPECT_EQ(open.to, c.to);
+    }
+  }
+}
+
+// Triangles and quads meet on shared edges; -0 and 0 are one position, and an edge of
+// zero length (a triangle folded onto a line) is no edge at all.
+TEST(MeshTest, OpenEdgesJoinTrianglesAndQuads) {
+  Mesh mesh;
+  const auto add = [&mesh](const Vector& p) { return &mesh.vertex(mesh.addVertex({p, {}, {}})); };
+  // A square pyramid: one quad base (facing -z) and four triangles.
+  const Vector base[4] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+  const Vector apex(0.5, 0.5, 1);
+  mesh.addQuad(*add(base[0]), *add({-0.0, 1, 0}), *add(base[2]), *add({1, 0, -0.0}));
+  for (int i = 0; i < 4; ++i) {
+    mesh.addTriangle(*add(base[(i + 1) % 4]), *add(base[i]), *add(apex));
+  }
+  mesh.addTriangle(*add(apex), *add(apex), *add(base[0]));
+  EXPECT_GT(signedVolume(mesh), 0.0);
+  EXPECT_EQ(mesh.openEdges().count, 1u);
+  // The folded triangle runs apex -> base[0] -> apex: that edge now has two faces each way,
+  // and the first triangle already runs along it.
+  EXPECT_EQ(mesh.openEdges().from, base[0]);
+  EXPECT_EQ(mesh.openEdges().to, apex);
 }
 
 // Straight tubes are prisms of known volume, in every direction, including those along
