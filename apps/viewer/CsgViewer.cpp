@@ -368,12 +368,19 @@ void CsgViewer::viewChanged(const Matrix& view, const Matrix& inverse) {
 
 void CsgViewer::onDisplay() {
   if (verifyRun_) {
+    if (refineFraming_) {
+      frameDrawnPixels();
+    }
     // The first batch of keys picks what to verify (a tree, options, the view).
     if (playPendingKeys()) {
       GlutWindowExaminer::onPreDisplay();
     }
     verifyAll();
     return;
+  }
+  if (refineFraming_) {
+    frameDrawnPixels();
+    GlutWindowExaminer::onPreDisplay();
   }
   // Keys act before the frame that follows them, as a key pressed in a live window does;
   // the view they change is loaded again.

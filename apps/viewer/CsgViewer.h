@@ -195,6 +195,9 @@ class CsgViewer : public GlutWindowExaminer {
   void drawVerifyOverlay();
   // The -o frame: the scene after the pending keys, written to pictureFile_; then the end.
   void writePicture();
+  // Draws the selection's result once, finds the rectangle of pixels it covers and scales
+  // and moves the view so that rectangle fills four fifths of the smaller side.
+  void frameDrawnPixels();
 
   VekFontAscii font_;
   VekLight light0_{GL_LIGHT0};
@@ -252,6 +255,8 @@ class CsgViewer : public GlutWindowExaminer {
   // The -o picture waiting for its frame; empty when none is asked for.
   std::string pictureFile_;
   bool viewFromSettings_ = false;
+  // View all has framed the selection's boxes; the next frame frames what is drawn.
+  bool refineFraming_ = false;
   // Owns the sub-menus that never change, made once: GLUT makes a window for every menu.
   GlutMenu fixedMenus_{GLUT_LEFT_BUTTON};
   const GlutMenu* modelMenu_ = nullptr;

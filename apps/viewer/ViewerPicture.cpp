@@ -1,12 +1,16 @@
 // The viewer's pictures of a user's model: models handed in from outside, the framed view,
 // the model error page and the one picture of "tarnel -o".
+#include <GL/gl.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <utility>
 #include <vector>
 
 #include "apps/viewer/CsgViewer.h"
+#include "toolkit/framebuffer/VekGLScope.h"
 #include "toolkit/window/WindowCapture.h"
 
 namespace {
@@ -76,6 +80,64 @@ void CsgViewer::viewAll() {
   for (Vector& corner : corners) corner = model * corner;
   if (corners.empty()) return;
   setViewMatrix(framingView(corners, threeQuarterTurn(), kFramedFill));
+  // The boxes hold the result but can be far larger on screen (a sphere's box reaches past it
+  // by most of its radius): the next frame measures what is drawn and frames that.
+  refineFraming_ = true;
+  postRedisplay();
+}
+
+void CsgViewer::frameDrawnPixels() {
+  refineFraming_ = false;
+  const VekViewport& v = viewport();
+  if (v.width <= 0 || v.height <= 0 || !shape_.current()) return;
+  std::vector<float> depth(static_cast<std::size_t>(v.width) * v.height);
+  {
+    // The result alone, drawn with SCS and no depth copies, so that the whole viewport is
+    // picture; the next frame draws over it.
+    const VekAttribScope attributes(GL_ALL_ATTRIB_BITS);
+    const int mode = shape_.mode;
+    const bool solid = shape_.solid();
+    const CsgOptions options = shape_.options;
+    shape_.mode = csgModeScs;
+    shape_.setSolid(true);
+    shape_.options.zBufferCopy = false;
+    GlutWindowExaminer::onPreDisplay();
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    spinMatrix_.glMultMatrix();
+    shape_.draw();
+    glPopMatrix();
+    shape_.mode = mode;
+    shape_.setSolid(solid);
+    shape_.options = options;
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(v.x, v.y, v.width, v.height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    glPopClientAttrib();
+  }
+  shape_.statistics.reset();
+  // The rectangle of pixels the result covers; rows count from the bottom.
+  int left = v.width, right = -1, bottom = v.height, top = -1;
+  for (int row = 0; row < v.height; ++row) {
+    for (int column = 0; column < v.width; ++column) {
+      if (depth[static_cast<std::size_t>(row) * v.width + column] >= 1.0f) continue;
+      left = std::min(left, column);
+      right = std::max(right, column);
+      bottom = std::min(bottom, row);
+      top = std::max(top, row);
+    }
+  }
+  if (right < 0) return;
+  // The rectangle in eye units: nearPlanePoint takes window pixels, whose rows count from
+  // the top.
+  const Vector low = nearPlanePoint(v.x + left, v.y + v.height - 1 - bottom);
+  const Vector high = nearPlanePoint(v.x + right + 1, v.y + v.height - 1 - top - 1);
+  const double half = 0.5 * std::max(std::fabs(high.x - low.x), std::fabs(high.y - low.y));
+  if (!(half > 0.0)) return;
+  const Vector centre((low.x + high.x) * 0.5, (low.y + high.y) * 0.5, 0.0);
+  // In eye coordinates: move the rectangle's centre to the middle, then scale about it.
+  setViewMatrix(viewMatrix() * matrixTranslate(-centre) * matrixScale(kFramedFill / half));
 }
 
 void CsgViewer::writePictureAndExit(const std::string& path) {

@@ -69,13 +69,13 @@ StartModel readStartModel(const CommandLine& line) {
   // standard output for their results.
   std::ostream silent(nullptr);
   const bool quiet = line.quiet || line.verify || !line.pictureFile.empty();
-  start.reading = readModel(text, quiet ? silent : std::cout);
+  start.reading = readModel(text, quiet ? silent : std::cout, shown);
   if (!start.reading.ok) {
-    start.error = start.reading.errors + "Error loading CSG model.\n" + shown + ":" +
-                  std::to_string(start.reading.line) +
-                  ": this line of the CSG model does not parse.\n";
+    start.error = start.reading.messages + "Error loading CSG model.\n";
     return start;
   }
+  // Warnings of a model that reads, such as an open mesh.
+  std::cerr << start.reading.messages;
   if (start.reading.model.trees.empty() && start.reading.model.primitives.empty()) {
     start.error = "The CSG model " + shown + " holds no tree and no primitive.\n";
     return start;

@@ -127,40 +127,37 @@ TEST_F(TarnelMessagesGLTest, ModelMistakes) {
       {"blank", "-", " \n\t\n", "-",
        "The CSG model standard input holds no tree and no primitive.\n"},
       {"unknown name in a tree", "bad.csg", "A = sphere red\n\nTree = (A-Q)\n", "bad.csg",
-       "line 3: Error parsing CSG tree.\nError loading CSG model.\n"
-       "bad.csg:3: this line of the CSG model does not parse.\n"},
+       "bad.csg:3: Error parsing CSG tree.\nError loading CSG model.\n"},
       {"tree on two lines", "-", "A = sphere red\nB = box blue\nTree = (A+\n B)\n", "-",
-       "line 3: Error parsing CSG tree.\nError loading CSG model.\n"
-       "standard input:3: this line of the CSG model does not parse.\n"},
+       "standard input:3: Error parsing CSG tree.\nError loading CSG model.\n"},
       {"name without its =", "-", "A = sphere red\nB\nC = box blue\n", "-",
-       "line 2: Error parsing CSG tree or shape, unexpected \"B\"\nError loading CSG model.\n"
-       "standard input:2: this line of the CSG model does not parse.\n"},
+       "standard input:2: Error parsing CSG tree or shape, unexpected \"B\"\nError loading CSG "
+       "model.\n"},
       {"= not apart", "-", "A = sphere red\n\n\nB=box blue\n", "-",
-       "line 4: Error parsing CSG tree or shape, unexpected \"B=box\"\nError loading CSG model.\n"
-       "standard input:4: this line of the CSG model does not parse.\n"},
+       "standard input:4: Error parsing CSG tree or shape, unexpected \"B=box\"\nError loading CSG "
+       "model.\n"},
       {"bad transformation", "-", "A = sphere red\nB = box blue scale 1 2\n\nTree = (A-B)\n", "-",
-       "line 2: Error parsing scale, expecting vector.\nline 2: Error parsing transformation "
+       "standard input:2: Error parsing scale, expecting vector.\nstandard input:2: Error parsing "
+       "transformation "
        "matrix\n"
-       "line 2: Error parsing CSG shape: B\nError loading CSG model.\n"
-       "standard input:2: this line of the CSG model does not parse.\n"},
+       "standard input:2: Error parsing CSG shape: B\nError loading CSG model.\n"},
       // A last line cut short, as an editor's save caught half way leaves it.
       {"half-written last line", "-", "A = box red scale 1 1 1 translate 5 5", "-",
-       "line 1: Error parsing translation, expecting vector.\n"
-       "line 1: Error parsing transformation matrix\nline 1: Error parsing CSG shape: A\n"
-       "Error loading CSG model.\nstandard input:1: this line of the CSG model does not parse.\n"},
+       "standard input:1: Error parsing translation, expecting vector.\n"
+       "standard input:1: Error parsing transformation matrix\n"
+       "standard input:1: Error parsing CSG shape: A\nError loading CSG model.\n"},
       {"OpenSCAD node that cannot be drawn", "hull.csg",
        "group() {\n  hull() {\n    cube();\n  }\n}\n", "hull.csg",
-       "line 2: Error parsing OpenSCAD model: hull() cannot be drawn here: only cube, sphere, "
+       "hull.csg:2: Error parsing OpenSCAD model: hull() cannot be drawn here: only cube, sphere, "
        "cylinder and polyhedron, combined by group, union, difference, intersection, multmatrix, "
-       "color and render, are read\nError loading CSG model.\n"
-       "hull.csg:2: this line of the CSG model does not parse.\n"},
+       "color and render, are read\nError loading CSG model.\n"},
       {"binary bytes", "-",
        "A = sph\x7f\x01"
        "ere\xff red\n",
        "-",
-       "line 1: Error parsing CSG shape type: sph\\x7f\\x01ere\\xff (the types are sphere, box, "
-       "cylinder, cone, torus, helix, helixseg and mesh)\nline 1: Error parsing CSG shape: A\n"
-       "Error loading CSG model.\nstandard input:1: this line of the CSG model does not parse.\n"},
+       "standard input:1: Error parsing CSG shape type: sph\\x7f\\x01ere\\xff (the types are "
+       "sphere, box, cylinder, cone, torus, helix, helixseg and mesh)\n"
+       "standard input:1: Error parsing CSG shape: A\nError loading CSG model.\n"},
       {"control bytes in a file name", "", "", "no\tsuch\x7f.csg",
        "Error opening CSG model file: no\\tsuch\\x7f.csg\nno\\tsuch\\x7f.csg does not exist.\n"},
   };

@@ -165,15 +165,13 @@ TEST_F(TarnelProgramGLTest, ModelFromStandardInput) {
   EXPECT_NE(file("00000000.txt").find("Apple"), std::string::npos);
   EXPECT_NE(file("00000000.txt").find("Brick"), std::string::npos);
 
-  // A model that does not parse: the reader's line, the viewer's line, the line of the
-  // error, and the default model stays selected.
+  // A model that does not parse: the reader's line, naming where, then the viewer's line,
+  // and the default model stays selected.
   newFolder("bad");
   r = run(samples(2) + std::vector<std::string>{"-quiet", "-", "+;."},
           "A = sphere red\nTree = (A-Q)\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "line 2: Error parsing CSG tree.\nError loading CSG model.\n"
-            "standard input:2: this line of the CSG model does not parse.\n");
+  EXPECT_EQ(r.err, "standard input:2: Error parsing CSG tree.\nError loading CSG model.\n");
   EXPECT_NE(file("00000000.txt").find("X1"), std::string::npos);
 
   // An empty model reads without error and has nothing to select or list in the menus;
