@@ -127,6 +127,8 @@ class CsgViewer : public GlutWindowExaminer {
   void verify();
 
   const ReferenceCountPtr<VekField>& settings() const { return settings_; }
+  // The text the info page shows, as the last frame left it.
+  const std::string& pageText(Page page) const { return pages_[page]->text(); }
   CsgShape& shape() { return shape_; }
 
  private:
@@ -157,6 +159,9 @@ class CsgViewer : public GlutWindowExaminer {
   void writePovray(std::ostream& out);
   void applyRandomOrientation();
   void randomColors();
+  // The "|" key: writes every setting to the ini file, or says on standard error and on the
+  // statistics page why it could not.
+  void saveIniFile();
   // Multiplies the ortho volume's near and far by factor, or moves both by step times
   // their distance.
   void scaleDepthRange(double factor);
@@ -211,6 +216,10 @@ class CsgViewer : public GlutWindowExaminer {
   VekStopwatch clock_;
   FrameRateMeter meter_;
   std::string iniFile_ = "tarnel.ini";
+  // Why the -ini file could not be read at start; such a file is never replaced.
+  std::string iniRefusal_;
+  // The last "|" save that failed, as its message; empty after one that worked.
+  std::string saveFailure_;
   bool saveIni_ = false;
   std::string pendingKeys_;
   // Set while pending keys play: a key may draw the frame again (a capture does), and
