@@ -81,7 +81,9 @@ class CsgViewer : public GlutWindowExaminer {
   MenuNode treeMenu() const;
 
   // Reads the settings from iniFile, or from the per-user store when it is empty, then
-  // applies the -set text, seeds the random orientations and loads the default model.
+  // applies the -set text, seeds the random orientations and loads the default model. An
+  // iniFile or store that exists but cannot be read, and a damaged store, are told on
+  // standard error.
   CsgViewer(int width, int height, const std::string& settingsText, const std::string& iniFile);
 
   // Reads a model into the shape; on success selects its first tree and rebuilds the
