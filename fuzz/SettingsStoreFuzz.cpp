@@ -1,6 +1,6 @@
 // Fuzz target: the input as a file of the settings store, and as settings text, read into a
 // tree; the tree is then saved to the store and loaded into a fresh one, which must come back
-// whole (floats aside, which keep six decimals).
+// whole (floats aside, which keep six decimals), and as a whole store, not a damaged one.
 #include <sys/stat.h>
 
 #include <cstddef>
@@ -26,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   readText(settings.root, text);
   fuzzCheck(saveRegistry(settings.root, "Fuzz\\Out"), "the store saves");
   FuzzSettings copy;
-  fuzzCheck(loadRegistry(copy.root, "Fuzz\\Out"), "the store loads what it saved");
+  VekRegistryNote note;
+  fuzzCheck(loadRegistry(copy.root, "Fuzz\\Out", note), "the store loads what it saved");
+  fuzzCheck(!note.damaged, "what the store saved is a whole store", note.problem);
   fuzzCheck(fieldSnapshot(copy.root) == fieldSnapshot(settings.root),
             "the store gives back every value", fieldSnapshot(settings.root));
   return 0;

@@ -2,7 +2,9 @@
 #include "apps/viewer/CsgViewer.h"
 
 #include <GL/glu.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -15,6 +17,7 @@
 #include "csg/model/CsgOverlapGraph.h"
 #include "csg/render/CsgZBufferStore.h"
 #include "toolkit/data/GlInfo.h"
+#include "toolkit/data/PrintableText.h"
 #include "toolkit/data/StringHelpers.h"
 #include "toolkit/data/VekFont8x8.h"
 #include "toolkit/fields/VekFields.h"
@@ -96,9 +99,31 @@ CsgViewer::CsgViewer(int width, int height, const std::string& settingsText,
   buildSettings();
   if (!iniFile.empty()) {
     iniFile_ = iniFile;
-    readFile(settings_, iniFile_);
+    std::string problem;
+    readFile(settings_, iniFile_, problem);
+    // A missing file is made at the first save, so it is no mistake. Any other file that could
+    // not be read is no settings file of ours, and "|" leaves it as it is.
+    struct stat info {};
+    const bool missing =
+        stat(iniFile_.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+    if (!problem.empty() && !missing) {
+      iniRefusal_ = problem;
+      std::cerr << "Settings file " << printableText(iniFile_) << " " << problem
+                << "; its settings are not used." << std::endl;
+    }
   } else {
-    loadRegistry(settings_, kSettingsKey);
+    VekRegistryNote note;
+    const bool read = loadRegistry(settings_, kSettingsKey, note);
+    if (!note.problem.empty()) {
+      std::cerr << "Settings store " << printableText(note.file) << " " << note.problem;
+      if (read) {
+        std::cerr << "; what it holds validly is used, and it is kept as "
+                  << printableText(note.keptAs) << " when the settings are saved.";
+      } else {
+        std::cerr << "; its settings are not used.";
+      }
+      std::cerr << std::endl;
+    }
   }
   readSettingsText(settings_, settingsText, std::cerr);
   // The settings may have brought a view of their own, which a model file then keeps: a
@@ -324,7 +349,11 @@ void CsgViewer::onOpen() {
 
 void CsgViewer::onClose() {
   if (saveIni_) {
-    saveRegistry(settings_, kSettingsKey);
+    VekRegistryNote note;
+    if (!saveRegistry(settings_, kSettingsKey, note)) {
+      std::cerr << "Settings store " << printableText(note.file) << " " << note.problem
+                << "; the settings are not saved." << std::endl;
+    }
   }
   browser_.key(27);
 }
@@ -403,7 +432,8 @@ void CsgViewer::onDisplay() {
     stringPrintf(rate, "%s %5.1f fps", csgModeNames[m], meter_.framesPerSecond());
     pages_[pageFrameRate]->setText(rate);
   }
-  pages_[pageCsg]->setText(shape_.statistics.report());
+  pages_[pageCsg]->setText(saveFailure_.empty() ? shape_.statistics.report()
+                                                : shape_.statistics.report() + "\n" + saveFailure_);
 
   if (samples_ >= 0) {
     const bool last = samples_ == 1;
@@ -612,6 +642,19 @@ void CsgViewer::onKeyboard(unsigned char key, int x, int y) {
     run(*command, key);
   } else {
     GlutWindowExaminer::onKeyboard(key, x, y);
+  }
+}
+
+void CsgViewer::saveIniFile() {
+  std::string problem = iniRefusal_;
+  if (problem.empty()) {
+    writeFile(settings_, iniFile_, "", problem);
+  }
+  saveFailure_.clear();
+  if (!problem.empty()) {
+    saveFailure_ = "Settings file " + printableText(iniFile_) + " " + problem +
+                   "; the settings are not saved.";
+    std::cerr << saveFailure_ << std::endl;
   }
 }
 

@@ -81,7 +81,9 @@ class CsgViewer : public GlutWindowExaminer {
   MenuNode treeMenu() const;
 
   // Reads the settings from iniFile, or from the per-user store when it is empty, then
-  // applies the -set text, seeds the random orientations and loads the default model.
+  // applies the -set text, seeds the random orientations and loads the default model. An
+  // iniFile or store that exists but cannot be read, and a damaged store, are told on
+  // standard error.
   CsgViewer(int width, int height, const std::string& settingsText, const std::string& iniFile);
 
   // Reads a model into the shape; on success selects its first tree and rebuilds the
@@ -145,6 +147,8 @@ class CsgViewer : public GlutWindowExaminer {
   void verify();
 
   const ReferenceCountPtr<VekField>& settings() const { return settings_; }
+  // The text the info page shows, as the last frame left it.
+  const std::string& pageText(Page page) const { return pages_[page]->text(); }
   CsgShape& shape() { return shape_; }
 
  private:
@@ -177,6 +181,9 @@ class CsgViewer : public GlutWindowExaminer {
   void writePovray(std::ostream& out);
   void applyRandomOrientation();
   void randomColors();
+  // The "|" key: writes every setting to the ini file, or says on standard error and on the
+  // statistics page why it could not.
+  void saveIniFile();
   // Multiplies the ortho volume's near and far by factor, or moves both by step times
   // their distance.
   void scaleDepthRange(double factor);
@@ -236,6 +243,10 @@ class CsgViewer : public GlutWindowExaminer {
   VekStopwatch clock_;
   FrameRateMeter meter_;
   std::string iniFile_ = "tarnel.ini";
+  // Why the -ini file could not be read at start; such a file is never replaced.
+  std::string iniRefusal_;
+  // The last "|" save that failed, as its message; empty after one that worked.
+  std::string saveFailure_;
   bool saveIni_ = false;
   std::string pendingKeys_;
   // Set while pending keys play: a key may draw the frame again (a capture does), and

@@ -4,7 +4,6 @@
 
 #include "apps/viewer/CsgModelLibrary.h"
 #include "apps/viewer/CsgViewer.h"
-#include "toolkit/fields/VekFields.h"
 
 namespace {
 
@@ -119,8 +118,7 @@ const std::vector<ViewerCommand>& CsgViewer::commands() {
       {"]", nullptr, "Narrow depth range", [](V& v, unsigned char) { v.scaleDepthRange(0.8); }},
       {"{", nullptr, "Move depth range", [](V& v, unsigned char) { v.moveDepthRange(0.02); }},
       {"}", nullptr, "Move depth range back", [](V& v, unsigned char) { v.moveDepthRange(-0.02); }},
-      {"|", nullptr, "Write settings",
-       [](V& v, unsigned char) { writeFile(v.settings_, v.iniFile_, ""); }},
+      {"|", nullptr, "Write settings", [](V& v, unsigned char) { v.saveIniFile(); }},
   };
   return table;
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -41,13 +42,27 @@ std::string replacedFile(const std::string& path) {
   return std::string();
 }
 
-// The permission bits a new file gets: those of the file it replaces, else 0666 less the umask.
-mode_t permissionsFor(const std::string& path) {
+std::string cannotWrite(int error) {
+  return std::string("cannot be written (") + std::strerror(error) + ")";
+}
+
+// Why the file at target may not be replaced, "" when it may; sets permissions to the bits the
+// new file gets: those of the file it replaces, else 0666 less the umask.
+std::string refusal(const std::string& target, mode_t& permissions) {
   struct stat old {};
-  if (stat(path.c_str(), &old) == 0) return old.st_mode & 07777;
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+  if (stat(target.c_str(), &old) != 0) {
+    if (errno != ENOENT) return cannotWrite(errno);
+    const mode_t mask = umask(0);
+    umask(mask);
+    permissions = 0666 & ~mask;
+    return std::string();
+  }
+  if (S_ISDIR(old.st_mode)) return "is a directory";
+  if (!S_ISREG(old.st_mode)) return "is not a regular file";
+  if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return "is read-only";
+  if (access(target.c_str(), W_OK) != 0) return cannotWrite(errno);
+  permissions = old.st_mode & 07777;
+  return std::string();
 }
 
 bool writeAll(int fd, const std::string& contents) {
@@ -67,20 +82,39 @@ bool writeAll(int fd, const std::string& contents) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, const std::string& contents) {
+bool writeFileAtomically(const std::string& path, const std::string& contents,
+                         std::string& problem) {
   const std::string target = replacedFile(path);
-  if (target.empty()) return false;
+  if (target.empty()) {
+    problem = cannotWrite(ELOOP);
+    return false;
+  }
+  mode_t permissions = 0;
+  problem = refusal(target, permissions);
+  if (!problem.empty()) return false;
   std::vector<char> temporary(target.begin(), target.end());
   const char suffix[] = ".XXXXXX";
   temporary.insert(temporary.end(), suffix, suffix + sizeof suffix);
   const int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
+  if (fd < 0) {
+    problem = cannotWrite(errno);
+    return false;
+  }
 
-  bool ok = fchmod(fd, permissionsFor(target)) == 0 && writeAll(fd, contents) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && std::rename(temporary.data(), target.c_str()) == 0;
+  // The first error is the one worth telling; errno is kept before close and unlink touch it.
+  int error = 0;
+  const auto step = [&error](bool done) {
+    if (!done && error == 0) error = errno != 0 ? errno : EIO;
+    return done;
+  };
+  errno = 0;
+  bool ok =
+      step(fchmod(fd, permissions) == 0) && step(writeAll(fd, contents)) && step(fsync(fd) == 0);
+  ok = step(close(fd) == 0) && ok;
+  ok = ok && step(std::rename(temporary.data(), target.c_str()) == 0);
   if (!ok) {
     unlink(temporary.data());
+    problem = cannotWrite(error);
     return false;
   }
   // The rename itself reaches the disk with the folder; should this fail, the folder still

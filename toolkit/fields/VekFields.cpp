@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <ostream>
 #include <sstream>
@@ -16,6 +15,7 @@
 #include "toolkit/color/VekLight.h"
 #include "toolkit/color/VekMaterial.h"
 #include "toolkit/data/PrintableText.h"
+#include "toolkit/data/RegularFile.h"
 #include "toolkit/data/StringHelpers.h"
 #include "toolkit/fields/AtomicFile.h"
 #include "toolkit/fields/QuotedText.h"
@@ -458,9 +458,15 @@ bool writeText(const ReferenceCountPtr<VekField>& root, std::ostream& out,
 }
 
 bool readFile(const ReferenceCountPtr<VekField>& root, const std::string& fileName) {
+  std::string problem;
+  return readFile(root, fileName, problem);
+}
+
+bool readFile(const ReferenceCountPtr<VekField>& root, const std::string& fileName,
+              std::string& problem) {
   std::string text;
-  std::ifstream in(fileName, std::ios::binary);
-  if (in) readStream(in, text);
+  if (!readRegularFile(fileName, settingsFileLimit, text, problem)) return false;
+  problem.clear();
   std::string lines;
   lines.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -472,7 +478,11 @@ bool readFile(const ReferenceCountPtr<VekField>& root, const std::string& fileNa
 }
 
 bool writeFile(const ReferenceCountPtr<VekField>& root, const std::string& fileName,
-               const std::string& path) {
+               const std::string& path, std::string& problem) {
   std::ostringstream out;
-  return writeText(root, out, path) && writeFileAtomically(fileName, out.str());
+  if (!writeText(root, out, path)) {
+    problem = "cannot be written (there is no setting " + path + ")";
+    return false;
+  }
+  return writeFileAtomically(fileName, out.str(), problem);
 }

@@ -2,6 +2,7 @@
 #ifndef TARNEL_TOOLKIT_FIELDS_VEKFIELDS_H
 #define TARNEL_TOOLKIT_FIELDS_VEKFIELDS_H
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <utility>
@@ -173,15 +174,27 @@ bool readSettingsText(const ReferenceCountPtr<VekField>& root, const std::string
 // for the empty path); false when nothing is found.
 bool writeText(const ReferenceCountPtr<VekField>& root, std::ostream& out, const std::string& path);
 
+// The most a settings file or store file may hold: far beyond any real one, and a file that
+// never ends (a device) is refused there instead of filling the memory.
+constexpr std::size_t settingsFileLimit = std::size_t(16) << 20;
+
 // Reads the settings file with readText. A text that ends in a line end holds no further line,
 // and a carriage return before a line end is dropped as text mode would. A file that cannot be
 // read changes nothing and gives false.
 bool readFile(const ReferenceCountPtr<VekField>& root, const std::string& fileName);
+// The same, with problem set to why the file could not be read at all, as a phrase that follows
+// its name ("does not exist", "is a directory", "is not a regular file", "is larger than 16 MB",
+// "cannot be read (Permission denied)"), or emptied when it was read. Only regular files up to
+// settingsFileLimit are read; a FIFO or device is refused without waiting on it.
+bool readFile(const ReferenceCountPtr<VekField>& root, const std::string& fileName,
+              std::string& problem);
 
 // Replaces the settings file with the lines writeText gives for the path. False, with the file
 // left as it was, when the path finds nothing or the file cannot be written; writing goes
 // through a new file renamed over the old one, so a failure part way never leaves half a file.
+// problem says why the file was not written, as writeFileAtomically does ("is read-only", "is
+// not a regular file", "cannot be written (Permission denied)"), or is emptied.
 bool writeFile(const ReferenceCountPtr<VekField>& root, const std::string& fileName,
-               const std::string& path);
+               const std::string& path, std::string& problem);
 
 #endif

@@ -7,14 +7,16 @@
 #include <cassert>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <utility>
 #include <vector>
 
+#include "toolkit/data/RegularFile.h"
 #include "toolkit/data/StringHelpers.h"
 #include "toolkit/fields/AtomicFile.h"
 #include "toolkit/fields/QuotedText.h"
 #include "toolkit/fields/VekField.h"
+#include "toolkit/fields/VekFields.h"
 
 // The file format, one key per section:
 //
@@ -25,6 +27,7 @@
 //
 // Names and values are quoted, with the escapes \\ \" \t \n \r and \xHH; every byte outside
 // printable ASCII is written as \xHH, so the file stays plain text whatever the values hold.
+// The last line is kFooter: a file without it was cut short.
 
 namespace {
 
@@ -34,6 +37,8 @@ constexpr char kSuffix[] = ".keys";
 constexpr char kHeader[] =
     "; Settings kept by tarnel. A line [a\\b] starts key b inside key a; the \"name\"=\"value\"\n"
     "; lines after it are its string values, with the escapes \\\\ \\\" \\t \\n \\r and \\xHH.\n";
+// The last line of every file; what a file holds after it, or a file without it, is damage.
+constexpr char kFooter[] = "; end of the settings";
 
 // The user's configuration folder; empty when neither XDG_CONFIG_HOME nor HOME tells it.
 std::string configurationFolder() {
@@ -64,16 +69,32 @@ std::string fileOf(const std::string& keyPath) {
 }
 
 // Makes every folder on the way to path's last "/"; the configuration folder and ours are
-// private to the user, as the XDG base directory rules ask.
-bool makeFoldersFor(const std::string& path) {
+// private to the user, as the XDG base directory rules ask. Why not, as a phrase that follows
+// the file's name, or "" when the folders are there.
+std::string makeFoldersFor(const std::string& path) {
   for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
        slash = path.find('/', slash + 1)) {
     const std::string folder = path.substr(0, slash);
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+      return std::string("cannot be written (") + std::strerror(errno) + ")";
+    }
   }
   struct stat status {};
   const std::string last = path.substr(0, path.rfind('/'));
-  return stat(last.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  if (stat(last.c_str(), &status) != 0) {
+    return std::string("cannot be written (") + std::strerror(errno) + ")";
+  }
+  return S_ISDIR(status.st_mode) ? std::string() : "cannot be written (Not a directory)";
+}
+
+// Where a save keeps a copy of a damaged file: the first of file.damaged, file.damaged.2, ...
+// that is free, so an earlier copy is never replaced.
+std::string keptName(const std::string& file) {
+  const std::string base = file + ".damaged";
+  std::string name = base;
+  struct stat status {};
+  for (int n = 2; lstat(name.c_str(), &status) == 0; ++n) name = base + "." + std::to_string(n);
+  return name;
 }
 
 std::size_t skipBlanks(const std::string& line, std::size_t at) {
@@ -132,25 +153,41 @@ struct VekRegistryKey::Node {
 
   // Takes every well-formed line of a stored file into the tree below this key. Other lines
   // are skipped, and so are the values under a section whose path is refused, so a damaged or
-  // hand-edited file changes only what it names validly.
-  void read(const std::string& text) {
+  // hand-edited file changes only what it names validly. Returns what is damaged, as a phrase
+  // that follows the file's name, or "" for a whole file: the first line that is no key,
+  // value or comment, or the closing line missing.
+  std::string read(const std::string& text) {
     std::vector<std::string> lines;
     split(text, "\n", lines);
+    // The line end of the closing line leaves an empty last piece.
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
     Node* current = this;
-    for (std::string& line : lines) {
+    std::string damage;
+    bool closed = false;
+    for (std::size_t number = 1; number <= lines.size(); ++number) {
+      std::string& line = lines[number - 1];
       if (!line.empty() && line.back() == '\r') line.pop_back();
       const std::size_t at = skipBlanks(line, 0);
-      if (at == line.size() || line[at] == ';' || line[at] == '#') continue;
-      if (line[at] == '[') {
+      // Blank lines after the closing line lose nothing; anything else would be lost.
+      if (at != line.size()) closed = line == kFooter;
+      bool valid = true;
+      if (at == line.size() || line[at] == ';' || line[at] == '#') {
+        // A blank or comment line.
+      } else if (line[at] == '[') {
         current = section(line, at);
-        continue;
+        valid = current != nullptr;
+      } else {
+        std::string valueName;
+        std::string value;
+        valid = current != nullptr && parseValueLine(line, at, valueName, value);
+        if (valid) current->setValue(valueName, value);
       }
-      std::string valueName;
-      std::string value;
-      if (current != nullptr && parseValueLine(line, at, valueName, value)) {
-        current->setValue(valueName, value);
+      if (!valid && damage.empty()) {
+        damage = "is damaged (line " + std::to_string(number) + " is no key, value or comment)";
       }
     }
+    if (damage.empty() && !closed) damage = "is damaged (it ends before its closing line)";
+    return damage;
   }
 
   // The key a section line "[sub\inner]" starting at line[at] names, made when missing; null
@@ -186,37 +223,59 @@ struct VekRegistryKey::Node {
 struct VekRegistryKey::Hive {
   std::string file;
   Node root;
+  // The text of a damaged file, of which a save keeps a copy before replacing it.
+  std::string damagedText;
+  bool damaged = false;
+
+  // Reads the file into the tree, if there is one: false, with note.problem set, when there is
+  // a file that cannot be read; note tells of damage too.
+  bool read(bool& found, VekRegistryNote& note) {
+    std::string text;
+    std::string problem;
+    found = readRegularFile(file, settingsFileLimit, text, problem);
+    if (!found) {
+      if (problem == "does not exist") return true;
+      note.problem = problem;
+      return false;
+    }
+    note.problem = root.read(text);
+    damaged = note.damaged = !note.problem.empty();
+    if (damaged) {
+      note.keptAs = keptName(file);
+      damagedText = std::move(text);
+    }
+    return true;
+  }
 };
 
-VekRegistryKey VekRegistryKey::create(const std::string& keyPath) {
+VekRegistryKey VekRegistryKey::create(const std::string& keyPath, VekRegistryNote& note) {
+  note = VekRegistryNote();
   const std::string file = fileOf(keyPath);
-  if (file.empty() || !makeFoldersFor(file)) return VekRegistryKey();
-  auto hive = std::make_shared<Hive>();
-  hive->file = file;
-  std::ifstream in(file, std::ios::binary);
-  struct stat status {};
-  if (in) {
-    std::string text;
-    readStream(in, text);
-    hive->root.read(text);
-  } else if (stat(file.c_str(), &status) == 0) {
-    // The file exists but cannot be read: writing now would drop what it holds.
+  note.file = file.empty() ? keyPath : file;
+  if (file.empty()) {
+    note.problem = "cannot be written (it has no place in the configuration folder)";
     return VekRegistryKey();
   }
+  note.problem = makeFoldersFor(file);
+  if (!note.problem.empty()) return VekRegistryKey();
+  auto hive = std::make_shared<Hive>();
+  hive->file = file;
+  bool found = false;
+  // A file that exists but cannot be read is not replaced: that would drop what it holds.
+  if (!hive->read(found, note)) return VekRegistryKey();
   Node* root = &hive->root;
   return VekRegistryKey(std::move(hive), root, true, true);
 }
 
-VekRegistryKey VekRegistryKey::open(const std::string& keyPath) {
+VekRegistryKey VekRegistryKey::open(const std::string& keyPath, VekRegistryNote& note) {
+  note = VekRegistryNote();
   const std::string file = fileOf(keyPath);
+  note.file = file.empty() ? keyPath : file;
   if (file.empty()) return VekRegistryKey();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return VekRegistryKey();
   auto hive = std::make_shared<Hive>();
   hive->file = file;
-  std::string text;
-  readStream(in, text);
-  hive->root.read(text);
+  bool found = false;
+  if (!hive->read(found, note) || !found) return VekRegistryKey();
   Node* root = &hive->root;
   return VekRegistryKey(std::move(hive), root, false, false);
 }
@@ -272,11 +331,30 @@ bool VekRegistryKey::queryValue(const std::string& valueName, std::string& value
 }
 
 bool VekRegistryKey::close() {
+  VekRegistryNote note;
+  return close(note);
+}
+
+bool VekRegistryKey::close(VekRegistryNote& note) {
   bool written = true;
   if (node_ != nullptr && ownsHive_) {
-    std::string text = kHeader;
-    hive_->root.write(text, std::string());
-    written = writeFileAtomically(hive_->file, text);
+    std::string problem;
+    if (hive_->damaged) {
+      const std::string kept = keptName(hive_->file);
+      if (!writeFileAtomically(kept, hive_->damagedText, problem)) {
+        note.problem = "is damaged, and its copy " + kept + " " + problem;
+        written = false;
+      } else {
+        note.keptAs = kept;
+      }
+    }
+    if (written) {
+      std::string text = kHeader;
+      hive_->root.write(text, std::string());
+      text += std::string("\n") + kFooter + "\n";
+      written = writeFileAtomically(hive_->file, text, problem);
+      if (!written) note.problem = problem;
+    }
   }
   hive_.reset();
   node_ = nullptr;
@@ -294,19 +372,31 @@ bool VekRegistryKey::validName(const std::string& name) {
   return true;
 }
 
-bool saveRegistry(const ReferenceCountPtr<VekField>& root, const std::string& keyPath) {
+bool saveRegistry(const ReferenceCountPtr<VekField>& root, const std::string& keyPath,
+                  VekRegistryNote& note) {
   assert(root && "saveRegistry: empty root");
-  VekRegistryKey key = VekRegistryKey::create(keyPath);
+  VekRegistryKey key = VekRegistryKey::create(keyPath, note);
   if (!key) return false;
   root->writeRegistry(key);
-  return key.close();
+  return key.close(note);
 }
 
-bool loadRegistry(const ReferenceCountPtr<VekField>& root, const std::string& keyPath) {
+bool saveRegistry(const ReferenceCountPtr<VekField>& root, const std::string& keyPath) {
+  VekRegistryNote note;
+  return saveRegistry(root, keyPath, note);
+}
+
+bool loadRegistry(const ReferenceCountPtr<VekField>& root, const std::string& keyPath,
+                  VekRegistryNote& note) {
   assert(root && "loadRegistry: empty root");
-  VekRegistryKey key = VekRegistryKey::open(keyPath);
+  VekRegistryKey key = VekRegistryKey::open(keyPath, note);
   if (!key) return false;
   root->readRegistry(key);
   key.close();
   return true;
+}
+
+bool loadRegistry(const ReferenceCountPtr<VekField>& root, const std::string& keyPath) {
+  VekRegistryNote note;
+  return loadRegistry(root, keyPath, note);
 }

@@ -11,21 +11,41 @@
 
 class VekField;
 
+// What the store's file showed when a key path was opened or saved, for the user's messages.
+struct VekRegistryNote {
+  // The file that keeps the key path; the key path itself when it has none (a name is refused,
+  // or no configuration folder is known).
+  std::string file;
+  // Why the file could not be read or written, as a phrase that follows its name ("is a
+  // directory", "is read-only", "cannot be written (Permission denied)"), or why it is no whole
+  // store ("is damaged (line 3 is no key, value or comment)"); empty when all went well.
+  std::string problem;
+  // The file was read, but is damaged: what it names validly was read, and the next save keeps
+  // a copy of it as keptAs before replacing it.
+  bool damaged = false;
+  std::string keptAs;
+};
+
 // An open key of the store. A key path opened from the user's root, names joined by "\" such
 // as "Software\Tarnel", is kept with every key below it in one text file, named after the path
 // under the folder "tarnel" of the user's configuration folder:
 // $XDG_CONFIG_HOME/tarnel/Software/Tarnel.keys, with ~/.config when XDG_CONFIG_HOME is unset,
 // empty or relative. The file is read when the key path is opened and, for a key path created
 // for writing, written back whole when it is closed, so a failed save leaves the old file.
+// Only a regular file of at most 16 MB is read. A file that does not end with the closing line
+// every save writes, or holds a line that is no key, value or comment, is damaged: a save keeps
+// a copy of it as <file>.damaged (.damaged.2 and on when that is taken) before replacing it.
 // A key that failed to open is invalid: every operation on it fails.
 class VekRegistryKey {
  public:
   // Opens the key path for writing, creating it and its folders when missing; values already
   // stored stay unless they are set again. Invalid when a name is refused, a folder cannot be
-  // made, or an existing file cannot be read.
-  static VekRegistryKey create(const std::string& keyPath);
-  // Opens the key path for reading; invalid when a name is refused or nothing was stored.
-  static VekRegistryKey open(const std::string& keyPath);
+  // made, or an existing file cannot be read; note tells which, and whether the file is damaged.
+  static VekRegistryKey create(const std::string& keyPath, VekRegistryNote& note);
+  // Opens the key path for reading; invalid when a name is refused, nothing was stored, or the
+  // file cannot be read. note tells why the file could not be read, or that it is damaged; it
+  // tells nothing when there is no file.
+  static VekRegistryKey open(const std::string& keyPath, VekRegistryNote& note);
 
   // An invalid key.
   VekRegistryKey();
@@ -52,7 +72,9 @@ class VekRegistryKey {
   bool queryValue(const std::string& valueName, std::string& value) const;
 
   // Ends the use of the key; the key is invalid afterwards. A key path opened with create()
-  // writes its file now: false when that fails, the file then holding what it held before.
+  // writes its file now, after keeping a copy of a damaged one: false when either fails, the
+  // file then holding what it held before, and note.problem saying why.
+  bool close(VekRegistryNote& note);
   bool close();
 
   // Whether the store takes the name for a key or a value: not empty, not "." or "..", and free
@@ -74,11 +96,17 @@ class VekRegistryKey {
 
 // Writes the tree below the key path: creates the key path, calls writeRegistry of the root
 // with it and closes it. False when the key path cannot be created or its file not written;
-// the stored settings are then those of before.
+// the stored settings are then those of before, and note.problem says why.
+bool saveRegistry(const ReferenceCountPtr<VekField>& root, const std::string& keyPath,
+                  VekRegistryNote& note);
 bool saveRegistry(const ReferenceCountPtr<VekField>& root, const std::string& keyPath);
 
-// Reads the tree from the key path: false, and no change, when the key path does not exist;
-// otherwise readRegistry of the root, which changes only the fields whose values it finds.
+// Reads the tree from the key path: false, and no change, when the key path does not exist or
+// its file cannot be read (note.problem then says why); otherwise readRegistry of the root,
+// which changes only the fields whose values it finds, and note tells whether the file is
+// damaged.
+bool loadRegistry(const ReferenceCountPtr<VekField>& root, const std::string& keyPath,
+                  VekRegistryNote& note);
 bool loadRegistry(const ReferenceCountPtr<VekField>& root, const std::string& keyPath);
 
 #endif

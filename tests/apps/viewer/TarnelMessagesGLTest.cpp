@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -234,28 +235,147 @@ TEST_F(TarnelMessagesGLTest, SetMistakes) {
   EXPECT_EQ(setting(ini, "tarnel.window.background.green").substr(0, 8), "0.250000");
 }
 
-// An -ini file that is there but cannot serve gets one line; a missing one is made at the
-// first save and gets none.
-TEST_F(TarnelMessagesGLTest, IniFileMistakes) {
+// Whether the text holds the line.
+bool hasLine(const std::string& text, const std::string& line) {
+  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+// An -ini file that is there but cannot serve is not read, which a FIFO would block and a
+// device fill the memory, and "|" does not replace it; each says so. A missing one is made at
+// the first save without a word.
+TEST_F(TarnelMessagesGLTest, IniFilesThatCannotServe) {
   fs::create_directory(dir_ / "settings");
   fs::create_symlink("loop.ini", dir_ / "loop.ini");
+  ASSERT_EQ(mkfifo((dir_ / "fifo.ini").c_str(), 0644), 0);
+  writeAll(dir_ / "large.ini", "tarnel.frame.file: 7\n");
+  fs::resize_file(dir_ / "large.ini", (16u << 20) + 1);
   struct Case {
     std::string ini;
-    std::string err;
+    std::string problem;
   };
   const Case cases[] = {
-      {"settings", "Settings file settings is not a regular file; its settings are not used.\n"},
-      {"loop.ini",
-       "Settings file loop.ini cannot be read (Too many levels of symbolic links); its settings "
-       "are not used.\n"},
+      {"settings", "is a directory"},
+      {"loop.ini", "cannot be read (Too many levels of symbolic links)"},
+      {"fifo.ini", "is not a regular file"},
+      {"/dev/zero", "is not a regular file"},
+      {"large.ini", "is larger than 16 MB"},
       {"new.ini", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ini);
-    const ProgramRun r = run(kTwoFrames + std::vector<std::string>{"-ini", c.ini});
+    const ProgramRun r = run(kTwoFrames + std::vector<std::string>{"-ini", c.ini, "+|."});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, c.err);
+    if (c.problem.empty()) {
+      EXPECT_EQ(r.err, "");
+      continue;
+    }
+    const std::string start = "Settings file " + c.ini + " " + c.problem;
+    EXPECT_TRUE(hasLine(r.err, start + "; its settings are not used.")) << r.err;
+    EXPECT_TRUE(hasLine(r.err, start + "; the settings are not saved.")) << r.err;
   }
+  EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.ini"));
+  EXPECT_TRUE(fs::is_directory(dir_ / "settings"));
+  EXPECT_EQ(fs::file_size(dir_ / "large.ini"), (16u << 20) + 1);
+  EXPECT_EQ(setting(file("new.ini"), "tarnel.samples"), "2");
+}
+
+// A save that cannot be written says so, naming the file and why, and leaves what is there:
+// a read-only file (0444, which root could replace: the mode bits tell), a folder in the way,
+// a folder that is missing or is a file.
+TEST_F(TarnelMessagesGLTest, SavesThatCannotBeWritten) {
+  writeAll(dir_ / "readonly.ini", "tarnel.frame.file: 7\n");
+  fs::permissions(dir_ / "readonly.ini",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  writeAll(dir_ / "plain", "a file");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"-ini", "readonly.ini"},
+       "Settings file readonly.ini is read-only; the settings are not saved."},
+      {{"-ini", "no/such/folder.ini"},
+       "Settings file no/such/folder.ini cannot be written (No such file or directory); the "
+       "settings are not saved."},
+      {{"-ini", "plain/t.ini"},
+       "Settings file plain/t.ini cannot be written (Not a directory); the settings are not "
+       "saved."},
+      {{}, "Settings file tarnel.ini is a directory; the settings are not saved."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    fs::create_directory(dir_ / "tarnel.ini");
+    const ProgramRun r = run(kTwoFrames + c.arguments + std::vector<std::string>{"+|."});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(hasLine(r.err, c.message)) << r.err;
+  }
+  EXPECT_EQ(file("readonly.ini"), "tarnel.frame.file: 7\n");
+  EXPECT_EQ(fs::status(dir_ / "readonly.ini").permissions(),
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_TRUE(fs::is_directory(dir_ / "tarnel.ini"));
+}
+
+// The settings store: one that cannot be read is neither used nor replaced at the close; a
+// read-only one is left as it is; a damaged one (garbage, or cut short) is read for what it
+// names validly and said so at start, and the save at the close keeps it as .damaged beside
+// the new store, which the next start reads without a word.
+TEST_F(TarnelMessagesGLTest, SettingsStoreProblems) {
+  const fs::path folder = root_ / "config" / "tarnel" / "Software";
+  const fs::path store = folder / "Tarnel.keys";
+  const std::string shown = store.string();
+  const std::vector<std::string> saveAtClose = {"-set", "tarnel.saveIni:1", "-set",
+                                                "tarnel.frame.orientSeed:111"};
+  fs::create_directories(store);
+  ProgramRun r = run(kTwoFrames + saveAtClose);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Settings store " + shown + " is a directory; its settings are not used.\n" +
+                       "Settings store " + shown +
+                       " is a directory; the settings are not saved.\n");
+  fs::remove(store);
+
+  // A whole store to damage: the settings of this run with the seed 111.
+  r = run(kTwoFrames + saveAtClose);
+  EXPECT_EQ(r.err, "");
+  const std::string whole = readAll(store);
+  fs::permissions(store, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  r = run(kTwoFrames + std::vector<std::string>{"-set", "tarnel.saveIni:1"});
+  EXPECT_EQ(r.err, "Settings store " + shown + " is read-only; the settings are not saved.\n");
+  EXPECT_EQ(readAll(store), whole);
+  fs::permissions(store, fs::perms::owner_write, fs::perm_options::add);
+
+  const std::size_t seed = whole.find("\"orientSeed\"");
+  ASSERT_NE(seed, std::string::npos);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+       "is damaged (line 1 is no key, value or comment)"},
+      {"cut short", whole.substr(0, seed + 10), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    writeAll(store, c.text);
+    r = run(kTwoFrames + std::vector<std::string>{"-set", "tarnel.saveIni:1"});
+    const std::string line = r.err.substr(0, r.err.find('\n'));
+    EXPECT_EQ(line.substr(0, ("Settings store " + shown + " is damaged (").size()),
+              "Settings store " + shown + " is damaged (");
+    if (!c.problem.empty()) {
+      EXPECT_EQ(line.substr(("Settings store " + shown + " ").size()),
+                c.problem + "; what it holds validly is used, and it is kept as " + shown +
+                    ".damaged when the settings are saved.");
+    }
+    EXPECT_EQ(r.err, line + "\n");
+    EXPECT_EQ(readAll(shown + ".damaged"), c.text);
+    r = run(kTwoFrames);
+    EXPECT_EQ(r.err, "") << "the new store is whole";
+  }
+  // The seed's line was cut: the new store holds the default, not a wrong value.
+  EXPECT_EQ(readAll(store).find("\"orientSeed\"=\"111\""), std::string::npos);
 }
 
 // Every example model loads without an error line, and it is what the viewer then shows.

@@ -277,6 +277,19 @@ TEST_F(TarnelProgramGLTest, SettingsStoreIniFileAndSetOrder) {
   EXPECT_FALSE(exists("tarnel.ini"));
 }
 
+// A "|" save that fails is told on the statistics page too, until a save works.
+TEST_F(TarnelProgramGLTest, AFailedSaveShowsOnTheStatisticsPage) {
+  writeAll(dir_ / "tarnel.ini", "");
+  fs::permissions(dir_ / "tarnel.ini", fs::perms::owner_read);
+  const ProgramRun r = run({"save"}, "", VIEWER_PROBE);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "save line: Settings file tarnel.ini is read-only; the settings are not saved.\n"
+            "save line: none\n");
+  EXPECT_EQ(r.err, "Settings file tarnel.ini is read-only; the settings are not saved.\n");
+  EXPECT_NE(file("tarnel.ini"), "") << "the second save worked";
+}
+
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> result;
   std::istringstream in(text);

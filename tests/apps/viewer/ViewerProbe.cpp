@@ -1,5 +1,7 @@
 // Runs the viewer window through a scenario named on the command line, as GLUT's menu and
 // key callbacks would, and prints what it finds; ViewerGLTest reads the report.
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +34,8 @@ class ProbeViewer : public CsgViewer {
       large();
     } else if (scenario_ == "verify") {
       verifyOverlay();
+    } else if (scenario_ == "save") {
+      save();
     }
     close();
   }
@@ -190,6 +194,19 @@ class ProbeViewer : public CsgViewer {
     saveColorBuffer();
   }
 
+  // "|" into a tarnel.ini that the test made read-only, then into the same file made
+  // writable: the statistics page's last line after the next frame, when it tells of a save.
+  void save() {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      onKeyboard('|', 0, 0);
+      onDisplay();
+      const std::string& page = pageText(pageCsg);
+      const std::string last = page.substr(page.rfind('\n') + 1);
+      std::printf("save line: %s\n", last.rfind("Settings", 0) == 0 ? last.c_str() : "none");
+      chmod("tarnel.ini", 0644);
+    }
+  }
+
   std::string settingText(const char* path) {
     const ReferenceCountPtr<VekField> field = find(settings(), path);
     // The value, without the comment that follows a number.
@@ -203,7 +220,7 @@ class ProbeViewer : public CsgViewer {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: viewer_probe models|commands|frames|large|verify\n");
+    std::fprintf(stderr, "usage: viewer_probe models|commands|frames|large|verify|save\n");
     return 2;
   }
   std::setvbuf(stdout, nullptr, _IONBF, 0);

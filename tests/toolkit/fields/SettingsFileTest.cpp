@@ -19,17 +19,18 @@ using settingstest::Tree;
 using settingstest::writeContents;
 
 TEST(SettingsFileTest, WriteAndReadRestoreEveryField) {
+  std::string problem;
   ConfigFolder folder;
   const std::string file = folder.path + "/tarnel.ini";
   Tree tree;
   const std::string saved = tree.snapshot();
-  ASSERT_TRUE(writeFile(tree.root, file, ""));
+  ASSERT_TRUE(writeFile(tree.root, file, "", problem));
   tree.change();
   EXPECT_TRUE(readFile(tree.root, file)) << "a file writeFile wrote reads back as a success";
   EXPECT_EQ(tree.snapshot(), saved);
 
   // A group's path writes that group's lines alone, with their full paths.
-  ASSERT_TRUE(writeFile(tree.root, file, "tarnel.display.deeper"));
+  ASSERT_TRUE(writeFile(tree.root, file, "tarnel.display.deeper", problem));
   EXPECT_EQ(fileContents(file), "tarnel.display.deeper.inner: " + std::string(31, ' ') + "7\n");
 }
 
@@ -37,6 +38,7 @@ TEST(SettingsFileTest, WriteAndReadRestoreEveryField) {
 // break or carriage return would end the line, leading blanks would be skipped, and a leading
 // quote would start a quoted value. Ordinary values keep their plain lines.
 TEST(SettingsFileTest, StringsOfAnyBytesSurviveAFile) {
+  std::string problem;
   ConfigFolder folder;
   const std::string file = folder.path + "/tarnel.ini";
   std::string everyByte;
@@ -56,7 +58,7 @@ TEST(SettingsFileTest, StringsOfAnyBytesSurviveAFile) {
     auto* group = new VekFields("tarnel");
     const ReferenceCountPtr<VekField> root(group);
     group->addString(text, "text");
-    ASSERT_TRUE(writeFile(root, file, ""));
+    ASSERT_TRUE(writeFile(root, file, "", problem));
     text = "before";
     EXPECT_TRUE(readFile(root, file));
     EXPECT_EQ(text, value) << "written as " << fileContents(file);
@@ -66,7 +68,7 @@ TEST(SettingsFileTest, StringsOfAnyBytesSurviveAFile) {
   auto* group = new VekFields("tarnel");
   const ReferenceCountPtr<VekField> root(group);
   group->addString(text, "text");
-  ASSERT_TRUE(writeFile(root, file, ""));
+  ASSERT_TRUE(writeFile(root, file, "", problem));
   EXPECT_EQ(fileContents(file), "tarnel.text: " + std::string(47, ' ') + text + "\n");
 }
 
@@ -94,26 +96,84 @@ TEST(SettingsFileTest, MissingBlankAndHandWrittenFiles) {
 }
 
 TEST(SettingsFileTest, AFailedWriteLeavesTheOldFile) {
+  std::string problem;
   ConfigFolder folder;
   const std::string file = folder.path + "/tarnel.ini";
   Tree tree;
-  ASSERT_TRUE(writeFile(tree.root, file, ""));
+  ASSERT_TRUE(writeFile(tree.root, file, "", problem));
   const std::string before = fileContents(file);
   tree.change();
 
-  EXPECT_FALSE(writeFile(tree.root, file, "tarnel.nothing")) << "a path that finds nothing";
+  EXPECT_FALSE(writeFile(tree.root, file, "tarnel.nothing", problem))
+      << "a path that finds nothing";
   EXPECT_EQ(fileContents(file), before);
   {
     settingstest::FileSizeLimit limit(before.size() / 2);
-    EXPECT_FALSE(writeFile(tree.root, file, ""));
+    EXPECT_FALSE(writeFile(tree.root, file, "", problem));
+    EXPECT_EQ(problem, "cannot be written (File too large)");
   }
   EXPECT_EQ(fileContents(file), before);
-  EXPECT_FALSE(writeFile(tree.root, folder.path + "/no/such/folder/tarnel.ini", ""));
+  EXPECT_FALSE(writeFile(tree.root, folder.path + "/no/such/folder/tarnel.ini", "", problem));
+  EXPECT_EQ(problem, "cannot be written (No such file or directory)");
+  EXPECT_FALSE(writeFile(tree.root, file + "/under.ini", "", problem)) << "a file is no folder";
+  EXPECT_EQ(problem, "cannot be written (Not a directory)");
   EXPECT_EQ(settingstest::folderEntries(folder.path), std::vector<std::string>{"tarnel.ini"})
       << "no unfinished file is left behind";
 }
 
+// Places that hold no settings file of ours: nothing is read from them (a FIFO is not waited
+// on, a device not read on and on) and none is replaced, which a rename would do to each of
+// them. A read-only file is told by its mode bits, as the rename would replace it even where
+// the user may write anything (root). A missing file is made, a large one replaced.
+TEST(SettingsFileTest, PlacesThatHoldNoSettingsFileAreLeftAlone) {
+  ConfigFolder folder;
+  const std::string dir = folder.path + "/";
+  ASSERT_EQ(mkfifo((dir + "fifo.ini").c_str(), 0644), 0);
+  ASSERT_EQ(mkdir((dir + "folder.ini").c_str(), 0700), 0);
+  writeContents(dir + "readonly.ini", "tarnel.count: 5\n");
+  ASSERT_EQ(chmod((dir + "readonly.ini").c_str(), 0444), 0);
+  writeContents(dir + "large.ini", "tarnel.count: 5\n");
+  ASSERT_EQ(truncate((dir + "large.ini").c_str(), settingsFileLimit + 1), 0);
+
+  struct Case {
+    std::string file;
+    const char* readProblem;
+    // Null where writing is not tried: a device is never a test's to replace.
+    const char* writeProblem;
+  };
+  const Case cases[] = {
+      {dir + "missing.ini", "does not exist", ""},
+      {dir + "fifo.ini", "is not a regular file", "is not a regular file"},
+      {"/dev/zero", "is not a regular file", nullptr},
+      {dir + "folder.ini", "is a directory", "is a directory"},
+      {dir + "large.ini", "is larger than 16 MB", ""},
+      {dir + "readonly.ini", "", "is read-only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Tree tree;
+    std::string problem = "stale";
+    readFile(tree.root, c.file, problem);
+    EXPECT_EQ(problem, c.readProblem);
+    EXPECT_EQ(tree.count, c.readProblem[0] == '\0' ? 5 : -17);
+    if (c.writeProblem == nullptr) continue;
+    EXPECT_EQ(writeFile(tree.root, c.file, "", problem), c.writeProblem[0] == '\0');
+    EXPECT_EQ(problem, c.writeProblem);
+  }
+  struct stat status {};
+  ASSERT_EQ(stat((dir + "fifo.ini").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  ASSERT_EQ(stat((dir + "readonly.ini").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0444u);
+  EXPECT_EQ(fileContents(dir + "readonly.ini"), "tarnel.count: 5\n");
+  EXPECT_EQ(settingstest::folderEntries(folder.path),
+            (std::vector<std::string>{"fifo.ini", "folder.ini", "large.ini", "missing.ini",
+                                      "readonly.ini"}))
+      << "no unfinished file is left behind";
+}
+
 TEST(SettingsFileTest, ReplacingKeepsLinksAndPermissions) {
+  std::string problem;
   ConfigFolder folder;
   const std::string target = folder.path + "/real.ini";
   const std::string link = folder.path + "/link.ini";
@@ -121,7 +181,7 @@ TEST(SettingsFileTest, ReplacingKeepsLinksAndPermissions) {
   ASSERT_EQ(chmod(target.c_str(), 0640), 0);
   ASSERT_EQ(symlink("real.ini", link.c_str()), 0);
 
-  ASSERT_TRUE(writeFileAtomically(link, "new"));
+  ASSERT_TRUE(writeFileAtomically(link, "new", problem));
   EXPECT_EQ(fileContents(target), "new");
   struct stat status {};
   ASSERT_EQ(lstat(link.c_str(), &status), 0);
@@ -133,6 +193,7 @@ TEST(SettingsFileTest, ReplacingKeepsLinksAndPermissions) {
 // A chain of links is followed to its end, each relative target taken from its link's folder;
 // a dangling end is made. A loop of links fails and creates nothing.
 TEST(SettingsFileTest, ChainedAndDanglingLinksReplaceTheirEnd) {
+  std::string problem;
   ConfigFolder folder;
   ASSERT_EQ(mkdir((folder.path + "/sub").c_str(), 0700), 0);
   const std::vector<std::pair<std::string, std::string>> links = {
@@ -147,19 +208,20 @@ TEST(SettingsFileTest, ChainedAndDanglingLinksReplaceTheirEnd) {
     return lstat((folder.path + "/" + name).c_str(), &status) == 0 && S_ISLNK(status.st_mode);
   };
 
-  ASSERT_TRUE(writeFileAtomically(folder.path + "/dangling.ini", "one"));
+  ASSERT_TRUE(writeFileAtomically(folder.path + "/dangling.ini", "one", problem));
   EXPECT_TRUE(isLink("dangling.ini"));
   EXPECT_EQ(fileContents(folder.path + "/made.ini"), "one");
 
-  ASSERT_TRUE(writeFileAtomically(folder.path + "/first.ini", "two"));
+  ASSERT_TRUE(writeFileAtomically(folder.path + "/first.ini", "two", problem));
   for (const char* name : {"first.ini", "sub/second.ini", "third.ini"}) {
     EXPECT_TRUE(isLink(name)) << name;
   }
   EXPECT_EQ(fileContents(folder.path + "/sub/end.ini"), "two");
-  ASSERT_TRUE(writeFileAtomically(folder.path + "/first.ini", "three"));
+  ASSERT_TRUE(writeFileAtomically(folder.path + "/first.ini", "three", problem));
   EXPECT_EQ(fileContents(folder.path + "/sub/end.ini"), "three");
 
-  EXPECT_FALSE(writeFileAtomically(folder.path + "/loop1.ini", "four"));
+  EXPECT_FALSE(writeFileAtomically(folder.path + "/loop1.ini", "four", problem));
+  EXPECT_EQ(problem, "cannot be written (Too many levels of symbolic links)");
   EXPECT_TRUE(isLink("loop1.ini"));
   EXPECT_EQ(settingstest::folderEntries(folder.path).size(), 7u) << "no file was added";
 }

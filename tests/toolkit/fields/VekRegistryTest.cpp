@@ -2,7 +2,9 @@
 // saves that fail part way.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,11 +150,12 @@ TEST(VekRegistryTest, NamesThatCouldLeaveTheFolderAreRefused) {
   EXPECT_EQ(text.find("inner"), std::string::npos) << text;
   EXPECT_EQ(text.find("up"), std::string::npos) << text;
 
-  VekRegistryKey key = VekRegistryKey::create(kKey);
+  VekRegistryNote note;
+  VekRegistryKey key = VekRegistryKey::create(kKey, note);
   EXPECT_FALSE(key.createKey("../x"));
   EXPECT_FALSE(key.setValue("a/b", "1"));
   EXPECT_TRUE(key.setValue("a b", "1")) << "blanks are fine";
-  VekRegistryKey reading = VekRegistryKey::open(kKey);
+  VekRegistryKey reading = VekRegistryKey::open(kKey, note);
   EXPECT_FALSE(reading.setValue("x", "1")) << "a key opened for reading takes no values";
   EXPECT_FALSE(reading.createKey("x"));
 }
@@ -198,7 +201,10 @@ TEST(VekRegistryTest, DamagedFilesChangeOnlyWhatTheyNameValidly) {
     settingstest::writeContents(file, whole.substr(0, length));
     Tree cut;
     cut.change();
-    ASSERT_TRUE(loadRegistry(cut.root, kKey));
+    VekRegistryNote note;
+    ASSERT_TRUE(loadRegistry(cut.root, kKey, note));
+    // Only the last line end may go unnoticed: nothing is lost without it.
+    EXPECT_EQ(note.damaged, length + 1 < whole.size()) << length << ": " << note.problem;
     EXPECT_TRUE(cut.count == saved.count || cut.count == other.count) << length;
     EXPECT_TRUE(cut.label == saved.label || cut.label == other.label) << length;
     EXPECT_TRUE(cut.matrix[15] == saved.matrix[15] || cut.matrix[15] == other.matrix[15]);
@@ -218,23 +224,150 @@ TEST(VekRegistryTest, AFailedSaveLeavesTheOldSettings) {
   const std::string folderPath = folder.path + "/tarnel/Software";
   const std::string before = fileContents(folderPath + "/Tarnel.keys");
   tree.change();
+  VekRegistryNote note;
   {
     // The disk fills up in the middle of the new file.
     settingstest::FileSizeLimit limit(before.size() / 2);
-    EXPECT_FALSE(saveRegistry(tree.root, kKey));
+    EXPECT_FALSE(saveRegistry(tree.root, kKey, note));
   }
+  EXPECT_EQ(note.file, folderPath + "/Tarnel.keys");
+  EXPECT_EQ(note.problem, "cannot be written (File too large)");
   EXPECT_EQ(fileContents(folderPath + "/Tarnel.keys"), before);
   EXPECT_EQ(settingstest::folderEntries(folderPath), std::vector<std::string>{"Tarnel.keys"})
       << "the unfinished file is removed";
 
   // A folder that cannot be made: the place of the key path's folder is taken by a file.
   settingstest::writeContents(folder.path + "/tarnel/Blocked", "a file");
-  EXPECT_FALSE(saveRegistry(tree.root, "Blocked\\Tarnel"));
+  EXPECT_FALSE(saveRegistry(tree.root, "Blocked\\Tarnel", note));
+  EXPECT_EQ(note.problem, "cannot be written (Not a directory)");
 
   Tree loaded;
   loaded.change();
   ASSERT_TRUE(loadRegistry(loaded.root, kKey));
   EXPECT_EQ(loaded.snapshot(), Tree().snapshot());
+}
+
+// A store that is no whole store (garbage, a file cut short, a hand edit gone wrong) gives what
+// it names validly and says where it is damaged; the save keeps its bytes beside the new store,
+// never over an earlier copy, and the new store is whole.
+TEST(VekRegistryTest, DamagedStoresAreKeptBesideTheNewOne) {
+  ConfigFolder folder;
+  Tree tree;
+  ASSERT_TRUE(saveRegistry(tree.root, kKey));
+  const std::string file = folder.path + "/tarnel/Software/Tarnel.keys";
+  const std::string whole = fileContents(file);
+  const std::size_t countLine = whole.find("\"count\"");
+  ASSERT_NE(countLine, std::string::npos);
+  const char garbage[] =
+      "\x7f"
+      "ELF\x02\x01\0\0\xff\xfe\n[tarnel]\n\"count\"=\"5\"\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"garbage", std::string(garbage, sizeof garbage - 1),
+       "is damaged (line 1 is no key, value or comment)"},
+      {"cut in a line", whole.substr(0, countLine + 5),
+       "is damaged (line 6 is no key, value or comment)"},
+      {"cut at a line end", whole.substr(0, whole.find('\n', countLine) + 1),
+       "is damaged (it ends before its closing line)"},
+      {"empty", "", "is damaged (it ends before its closing line)"},
+      {"a line after the end", whole + "\"count\"=\"5\"\n",
+       "is damaged (it ends before its closing line)"},
+  };
+  std::vector<std::string> kept;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settingstest::writeContents(file, c.text);
+    Tree loaded;
+    VekRegistryNote note;
+    EXPECT_TRUE(loadRegistry(loaded.root, kKey, note));
+    EXPECT_TRUE(note.damaged);
+    EXPECT_EQ(note.file, file);
+    EXPECT_EQ(note.problem, c.problem);
+    const std::string keptAs =
+        file + ".damaged" + (kept.empty() ? "" : "." + std::to_string(kept.size() + 1));
+    EXPECT_EQ(note.keptAs, keptAs) << "the next save keeps it there";
+
+    loaded.count = 11;
+    ASSERT_TRUE(saveRegistry(loaded.root, kKey, note));
+    EXPECT_EQ(note.keptAs, keptAs);
+    EXPECT_EQ(fileContents(keptAs), c.text);
+    kept.push_back(keptAs);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(fileContents(kept[i]), cases[i].text) << "an earlier copy stays as it was";
+    }
+    Tree reloaded;
+    ASSERT_TRUE(loadRegistry(reloaded.root, kKey, note));
+    EXPECT_FALSE(note.damaged) << note.problem;
+    EXPECT_EQ(note.problem, "");
+    EXPECT_EQ(reloaded.count, 11);
+  }
+  // A whole store is saved without a copy.
+  Tree again;
+  VekRegistryNote note;
+  ASSERT_TRUE(saveRegistry(again.root, kKey, note));
+  EXPECT_EQ(note.keptAs, "");
+  EXPECT_EQ(settingstest::folderEntries(folder.path + "/tarnel/Software").size(), kept.size() + 1);
+}
+
+// A store that cannot be read is neither read nor replaced: a folder in its place, a FIFO (not
+// waited on), one too large. A read-only store, told by its mode bits as root may write
+// anything, is read and left as it is.
+TEST(VekRegistryTest, StoresThatCannotServeAreLeftAlone) {
+  ConfigFolder folder;
+  Tree tree;
+  ASSERT_TRUE(saveRegistry(tree.root, kKey));
+  const std::string file = folder.path + "/tarnel/Software/Tarnel.keys";
+  const std::string whole = fileContents(file);
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    bool loads;
+    std::string loadProblem;
+    std::string saveProblem;
+  };
+  const Case cases[] = {
+      {"folder", [&] { ASSERT_EQ(mkdir(file.c_str(), 0700), 0); }, false, "is a directory",
+       "is a directory"},
+      {"fifo", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, false, "is not a regular file",
+       "is not a regular file"},
+      {"too large",
+       [&] {
+         settingstest::writeContents(file, whole);
+         ASSERT_EQ(truncate(file.c_str(), settingsFileLimit + 1), 0);
+       },
+       false, "is larger than 16 MB", "is larger than 16 MB"},
+      {"read-only",
+       [&] {
+         settingstest::writeContents(file, whole);
+         ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+       },
+       true, "", "is read-only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(file);
+    c.make();
+    struct stat before {};
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    Tree loaded;
+    loaded.change();
+    VekRegistryNote note;
+    EXPECT_EQ(loadRegistry(loaded.root, kKey, note), c.loads);
+    EXPECT_EQ(note.problem, c.loadProblem);
+    EXPECT_EQ(loaded.count == tree.count, c.loads);
+    EXPECT_FALSE(saveRegistry(loaded.root, kKey, note));
+    EXPECT_EQ(note.problem, c.saveProblem);
+    struct stat after {};
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file is still there";
+    EXPECT_EQ(settingstest::folderEntries(folder.path + "/tarnel/Software"),
+              std::vector<std::string>{"Tarnel.keys"});
+  }
 }
 
 TEST(VekRegistryTest, TheFolderFollowsTheXdgRules) {
