@@ -1,9 +1,4 @@
 // tarnel: reads the command line, opens the viewer window and runs the GLUT main loop.
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -22,25 +17,6 @@ namespace {
 
 // Far above any model a person writes, and far below what would exhaust the machine.
 constexpr std::size_t kModelFileLimit = std::size_t(256) << 20;
-
-// A missing -ini file is made at the first save, so it is no mistake; one that exists but
-// is no readable file is, and its settings would be ignored without a word.
-void checkIniFile(const std::string& name) {
-  struct stat info;
-  const std::string shown = printableText(name);
-  if (stat(name.c_str(), &info) != 0) {
-    if (errno != ENOENT && errno != ENOTDIR) {
-      std::cerr << "Settings file " << shown << " cannot be read (" << std::strerror(errno)
-                << "); its settings are not used." << std::endl;
-    }
-  } else if (!S_ISREG(info.st_mode)) {
-    std::cerr << "Settings file " << shown << " is not a regular file; its settings are not used."
-              << std::endl;
-  } else if (!std::ifstream(name)) {
-    std::cerr << "Settings file " << shown << " cannot be read; its settings are not used."
-              << std::endl;
-  }
-}
 
 // The model named on the command line, read and parsed before any window opens, so that a
 // scripted run whose model cannot be had draws nothing.
@@ -89,9 +65,6 @@ CsgViewer* startUp(const CommandLine& line, StartModel& start) {
   if (!line.quiet && !scripted) {
     std::cout << bannerText() << std::endl;
     std::cout << commandLineSummary() << std::endl;
-  }
-  if (!line.iniFile.empty()) {
-    checkIniFile(line.iniFile);
   }
   // A picture shows the model's result, drawn with SCS and without an info page, unless
   // -set asks otherwise.
