@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <unordered_map>
 #include <utility>
@@ -23,10 +24,28 @@ double overlapGraphCells(const CsgProducts& products) {
   return cells;
 }
 
-CsgOverlapGraph::CsgOverlapGraph(unsigned int n) : size_(n), degrees_(n, 0), isolated_(n, false) {}
+CsgOverlapGraph::CsgOverlapGraph(unsigned int n, Form form)
+    : size_(n),
+      form_(form),
+      words_((std::size_t{n} + 63) / 64),
+      degrees_(n, 0),
+      isolated_(n, false) {}
+
+double CsgOverlapGraph::bitsBytes(double n) {
+  return n * std::ceil(n / 64.0) * 8.0;
+}
+
+double CsgOverlapGraph::listBytes(double n, double edges) {
+  // A list per vertex (three pointers) and an entry per end of an edge.
+  return n * 24.0 + edges * 8.0;
+}
 
 bool CsgOverlapGraph::edge(unsigned int i, unsigned int j) const {
-  if (i >= size_ || j >= size_ || isolated_[i] || isolated_[j] || !lists_) return false;
+  if (i >= size_ || j >= size_ || isolated_[i] || isolated_[j]) return false;
+  if (form_ == Form::bits) {
+    return bits_ && (((*bits_)[i * words_ + j / 64] >> (j % 64)) & 1u) != 0;
+  }
+  if (!lists_) return false;
   const std::vector<unsigned int>& list = (*lists_)[i];
   return std::binary_search(list.begin(), list.end(), j);
 }
@@ -41,9 +60,54 @@ CsgOverlapGraph::Lists& CsgOverlapGraph::ownLists() {
   return const_cast<Lists&>(*lists_);
 }
 
+CsgOverlapGraph::Bits& CsgOverlapGraph::ownBits() {
+  if (!bits_) {
+    bits_ = std::make_shared<Bits>(words_ * size_, 0);
+  } else if (bits_.use_count() > 1) {
+    bits_ = std::make_shared<Bits>(*bits_);
+  }
+  // Only this graph holds the matrix now, and it made it.
+  return const_cast<Bits&>(*bits_);
+}
+
+void CsgOverlapGraph::store(unsigned int i, unsigned int j, bool value) {
+  if (form_ == Form::bits) {
+    Bits& bits = ownBits();
+    const auto set = [&](unsigned int row, unsigned int column) {
+      std::uint64_t& word = bits[row * words_ + column / 64];
+      const std::uint64_t bit = std::uint64_t{1} << (column % 64);
+      word = value ? word | bit : word & ~bit;
+    };
+    set(i, j);
+    set(j, i);
+    return;
+  }
+  Lists& lists = ownLists();
+  for (const auto& [from, to] : {std::make_pair(i, j), std::make_pair(j, i)}) {
+    std::vector<unsigned int>& list = lists[from];
+    const auto at = std::lower_bound(list.begin(), list.end(), to);
+    if (value) {
+      list.insert(at, to);
+    } else {
+      list.erase(at);
+    }
+  }
+}
+
 void CsgOverlapGraph::revive(unsigned int v) {
   if (!isolated_[v]) return;
   isolated_[v] = false;
+  if (form_ == Form::bits) {
+    if (!bits_) return;
+    Bits& bits = ownBits();
+    for (unsigned int u = 0; u < size_; ++u) {
+      if (((bits[v * words_ + u / 64] >> (u % 64)) & 1u) != 0) {
+        bits[u * words_ + v / 64] &= ~(std::uint64_t{1} << (v % 64));
+      }
+    }
+    std::fill_n(bits.begin() + static_cast<std::ptrdiff_t>(v * words_), words_, 0);
+    return;
+  }
   if (!lists_) return;
   Lists& lists = ownLists();
   for (const unsigned int u : lists[v]) {
@@ -61,15 +125,11 @@ void CsgOverlapGraph::setEdge(unsigned int i, unsigned int j, bool value) {
   if (value) {
     revive(i);
     revive(j);
-    Lists& lists = ownLists();
-    lists[i].insert(std::lower_bound(lists[i].begin(), lists[i].end(), j), j);
-    lists[j].insert(std::lower_bound(lists[j].begin(), lists[j].end(), i), i);
+    store(i, j, true);
     ++degrees_[i];
     ++degrees_[j];
   } else {
-    Lists& lists = ownLists();
-    lists[i].erase(std::lower_bound(lists[i].begin(), lists[i].end(), j));
-    lists[j].erase(std::lower_bound(lists[j].begin(), lists[j].end(), i));
+    store(i, j, false);
     --degrees_[i];
     --degrees_[j];
   }
@@ -107,7 +167,22 @@ std::size_t CsgOverlapGraph::edgeCount() const {
 }
 
 unsigned int CsgOverlapGraph::nextNeighbour(unsigned int v, unsigned int from) const {
-  if (isolated_[v] || !lists_) return size_;
+  if (isolated_[v]) return size_;
+  if (form_ == Form::bits) {
+    if (!bits_) return size_;
+    const std::uint64_t* row = bits_->data() + v * words_;
+    for (std::size_t w = from / 64; w < words_ && from < size_; ++w) {
+      // The bits of this word from `from` on; later words whole.
+      std::uint64_t word = row[w] & (~std::uint64_t{0} << (w == from / 64 ? from % 64 : 0));
+      for (; word != 0; word &= word - 1) {
+        const auto u =
+            static_cast<unsigned int>(w * 64 + static_cast<unsigned int>(__builtin_ctzll(word)));
+        if (!isolated_[u]) return u;
+      }
+    }
+    return size_;
+  }
+  if (!lists_) return size_;
   const std::vector<unsigned int>& list = (*lists_)[v];
   for (auto u = std::lower_bound(list.begin(), list.end(), from); u != list.end(); ++u) {
     if (!isolated_[*u]) return *u;
@@ -206,24 +281,108 @@ std::string CsgOverlapGraph::matrixText() const {
   return text;
 }
 
+namespace {
+
+// A box of an item that can intersect anything: one that is undefined or has no x extent to
+// compare intersects nothing.
+bool sweepable(const BoundingBox& box) {
+  return box.defined && !std::isnan(box.min.x) && !std::isnan(box.max.x);
+}
+
+// BoundingBox::intersects for two defined boxes, here where the sweep can inline it.
+bool boxesMeet(const BoundingBox& a, const BoundingBox& b) {
+  return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y && a.max.y >= b.min.y &&
+         a.min.z <= b.max.z && a.max.z >= b.min.z;
+}
+
+// Sweep along x over boxes sorted by their low x: the boxes that start before one ends are
+// the only ones that can meet it. Calls meet(a, b) for each pair of indices into sorted whose
+// boxes meet, each pair once; stops when it returns false.
+template <typename Box, typename Meet>
+void sweepPairs(const std::vector<Box>& sorted, Meet meet) {
+  for (std::size_t a = 0; a < sorted.size(); ++a) {
+    const BoundingBox& first = sorted[a].box;
+    for (std::size_t b = a + 1; b < sorted.size(); ++b) {
+      const BoundingBox& second = sorted[b].box;
+      if (second.min.x > first.max.x) break;
+      if (boxesMeet(first, second) && !meet(a, b)) return;
+    }
+  }
+}
+
+struct SortedBox {
+  BoundingBox box;
+};
+
+// The pairs of the product's items whose boxes meet, counted up to `most` (the count stops
+// at most + 1).
+double meetingPairs(const CsgProduct& product, double most) {
+  std::vector<SortedBox> sorted;
+  for (const CsgProductItem& item : product.items) {
+    if (sweepable(item.bounds)) sorted.push_back({item.bounds});
+  }
+  std::sort(sorted.begin(), sorted.end(),
+            [](const SortedBox& a, const SortedBox& b) { return a.box.min.x < b.box.min.x; });
+  double pairs = 0.0;
+  sweepPairs(sorted, [&](std::size_t, std::size_t) { return ++pairs <= most; });
+  return pairs;
+}
+
+// The bytes the graphs may take together: the edges of the bound as lists, and the lists'
+// own size for the most items a normal form has, so that a refused selection has more than
+// csgMaxOverlapGraphEdges pairs whose boxes meet.
+constexpr double kMaxGraphBytes = 8.0 * static_cast<double>(csgMaxOverlapGraphEdges) +
+                                  24.0 * static_cast<double>(csgMaxProductItems);
+
+// The cheaper form of each product's graph, counting pairs only as far as the choice needs;
+// nothing when the cheaper forms together pass kMaxGraphBytes. Pairs whose boxes meet stand
+// for edges: the exact tests only ever remove some, and most pairs have none to apply.
+std::optional<std::vector<CsgOverlapGraph::Form>> chooseForms(const CsgProducts& products) {
+  std::vector<CsgOverlapGraph::Form> forms;
+  double needed = 0.0;
+  for (const CsgProduct& product : products) {
+    const auto n = static_cast<double>(product.items.size());
+    const double bits = CsgOverlapGraph::bitsBytes(n);
+    const double lists = CsgOverlapGraph::listBytes(n, 0.0);
+    // Lists are cheaper up to this many edges; the bound allows this many in lists.
+    const double cheaper = std::floor((bits - lists) / 8.0);
+    const double allowed = std::floor((kMaxGraphBytes - needed - lists) / 8.0);
+    double cost = bits;
+    CsgOverlapGraph::Form form = CsgOverlapGraph::Form::bits;
+    if (cheaper >= 0.0) {
+      const double most = std::max(0.0, std::min(cheaper, allowed));
+      const double pairs = meetingPairs(product, most);
+      if (pairs <= cheaper) {
+        cost = CsgOverlapGraph::listBytes(n, pairs);
+        form = CsgOverlapGraph::Form::lists;
+      }
+    }
+    needed += cost;
+    if (needed > kMaxGraphBytes) return std::nullopt;
+    forms.push_back(form);
+  }
+  return forms;
+}
+
+}  // namespace
+
 // Builds graphs from primitives prepared once each, and remembers the answers for pairs with a
-// mesh, whose tests walk the mesh's faces. Counts the edges of all the graphs it builds.
+// mesh, whose tests walk the mesh's faces.
 class CsgOverlapGraphBuilder {
  public:
-  // False, leaving the graph without edges, once the edges built so far pass the bound.
-  bool build(CsgProduct& product) {
+  void build(CsgProduct& product, CsgOverlapGraph::Form form) {
     const std::vector<CsgProductItem>& items = product.items;
     const auto n = static_cast<unsigned int>(items.size());
-    product.graph = CsgOverlapGraph(n);
+    product.graph = CsgOverlapGraph(n, form);
+    CsgOverlapGraph& graph = product.graph;
 
-    // The boxes that can intersect anything, sorted by their low x: a box that is undefined
-    // or has no x extent to compare intersects nothing.
-    // The buffers are the builder's, so that many small products do not allocate them anew.
+    // The boxes sorted by their low x. The buffers are the builder's, so that many small
+    // products do not allocate them anew.
     std::vector<Candidate>& sorted = sorted_;
     sorted.clear();
     for (unsigned int i = 0; i < n; ++i) {
       const BoundingBox& box = items[i].bounds;
-      if (box.defined && !std::isnan(box.min.x) && !std::isnan(box.max.x)) {
+      if (sweepable(box)) {
         const std::size_t primitive = prepare(*items[i].primitive);
         const CsgOverlapPrimitive& prepared = primitives_[primitive];
         sorted.push_back({box, i, primitive, prepared.mesh != nullptr, prepared.roundSphere,
@@ -232,31 +391,34 @@ class CsgOverlapGraphBuilder {
     }
     std::sort(sorted.begin(), sorted.end(),
               [](const Candidate& a, const Candidate& b) { return a.box.min.x < b.box.min.x; });
-    // Sweep along x: the boxes that start before one ends are the only ones that can meet it.
-    // Each pair comes once, as (lower item, higher item).
+    // Each pair comes once, as (lower item, higher item): into the matrix at once, or kept
+    // to fill lists of the right size.
     std::vector<std::pair<unsigned int, unsigned int>>& edges = edges_;
     edges.clear();
-    for (std::size_t a = 0; a < sorted.size(); ++a) {
-      const Candidate& first = sorted[a];
-      for (std::size_t b = a + 1; b < sorted.size(); ++b) {
-        const Candidate& second = sorted[b];
-        if (second.box.min.x > first.box.max.x) break;
-        if (!boxesMeet(first.box, second.box)) continue;
-        // The exact tests take the pair in item order, as the mesh rules depend on it.
-        const bool inOrder = first.item < second.item;
-        const Candidate& low = inOrder ? first : second;
-        const Candidate& high = inOrder ? second : first;
-        if (!mayTest(low, high) || overlap(low.primitive, high.primitive) != 0) {
-          if (++edgeCount_ > csgMaxOverlapGraphEdges) return false;
-          edges.emplace_back(low.item, high.item);
-        }
-      }
+    CsgOverlapGraph::Bits* bits = nullptr;
+    if (form == CsgOverlapGraph::Form::bits) {
+      bits = &graph.ownBits();
     }
-    if (edges.empty()) return true;
+    sweepPairs(sorted, [&](std::size_t a, std::size_t b) {
+      // The exact tests take the pair in item order, as the mesh rules depend on it.
+      const bool inOrder = sorted[a].item < sorted[b].item;
+      const Candidate& low = inOrder ? sorted[a] : sorted[b];
+      const Candidate& high = inOrder ? sorted[b] : sorted[a];
+      if (mayTest(low, high) && overlap(low.primitive, high.primitive) == 0) return true;
+      if (bits != nullptr) {
+        (*bits)[low.item * graph.words_ + high.item / 64] |= std::uint64_t{1} << (high.item % 64);
+        (*bits)[high.item * graph.words_ + low.item / 64] |= std::uint64_t{1} << (low.item % 64);
+        ++graph.degrees_[low.item];
+        ++graph.degrees_[high.item];
+      } else {
+        edges.emplace_back(low.item, high.item);
+      }
+      return true;
+    });
+    if (edges.empty()) return;
 
     // Every list is sized first and sorted once filled.
     auto lists = std::make_shared<CsgOverlapGraph::Lists>(n);
-    CsgOverlapGraph& graph = product.graph;
     for (const auto& [i, j] : edges) {
       ++graph.degrees_[i];
       ++graph.degrees_[j];
@@ -268,7 +430,6 @@ class CsgOverlapGraphBuilder {
     }
     for (std::vector<unsigned int>& list : *lists) std::sort(list.begin(), list.end());
     graph.lists_ = std::move(lists);
-    return true;
   }
 
  private:
@@ -280,12 +441,6 @@ class CsgOverlapGraphBuilder {
     bool roundSphere;
     bool uprightCylinder;
   };
-
-  // BoundingBox::intersects for two defined boxes, here where the sweep can inline it.
-  static bool boxesMeet(const BoundingBox& a, const BoundingBox& b) {
-    return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y && a.max.y >= b.min.y &&
-           a.min.z <= b.max.z && a.max.z >= b.min.z;
-  }
 
   // Whether an exact test can apply to the pair; primitivesOverlap gives any other pair the
   // fallback, here 1, which most pairs of a large model get.
@@ -320,19 +475,25 @@ class CsgOverlapGraphBuilder {
   std::unordered_map<const VekShape*, std::size_t> indices_;
   std::vector<CsgOverlapPrimitive> primitives_;
   std::unordered_map<std::pair<std::size_t, std::size_t>, int, PairHash> meshPairs_;
-  std::size_t edgeCount_ = 0;
   std::vector<Candidate> sorted_;
   std::vector<std::pair<unsigned int, unsigned int>> edges_;
 };
 
 bool buildOverlapGraph(CsgProduct& product) {
-  return CsgOverlapGraphBuilder().build(product);
+  CsgProducts one;
+  one.push_back(CsgProduct{product.items, CsgOverlapGraph()});
+  const std::optional<std::vector<CsgOverlapGraph::Form>> forms = chooseForms(one);
+  if (!forms) return false;
+  CsgOverlapGraphBuilder().build(product, forms->front());
+  return true;
 }
 
 bool buildOverlapGraphs(CsgProducts& products) {
+  const std::optional<std::vector<CsgOverlapGraph::Form>> forms = chooseForms(products);
+  if (!forms) return false;
   CsgOverlapGraphBuilder builder;
-  for (CsgProduct& product : products) {
-    if (!product.items.empty() && !builder.build(product)) return false;
+  for (std::size_t p = 0; p < products.size(); ++p) {
+    if (!products[p].items.empty()) builder.build(products[p], (*forms)[p]);
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #define TARNEL_CSG_MODEL_CSGOVERLAPGRAPH_H
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -11,32 +12,39 @@
 struct CsgProduct;
 class CsgProducts;
 
-// Largest number of edges the overlap graphs of one selection may have together. Each edge
-// takes 8 bytes in its graph and as much again while the graphs are built, so this bounds
-// them to 128 MiB (256 MiB while building). Products whose items mostly overlap reach it:
-// one of 5793 items that all overlap one another does, where a product within the item bound
-// of the normal form could have 2 * 10^10 edges. Graphs of items that overlap only their
-// neighbours stay far below it.
+// The overlap graphs of one selection may together take no more memory than this many
+// edges take as neighbour lists (8 bytes each, 128 MiB), beside their vertices. Each graph
+// is stored the cheaper way for its density (see CsgOverlapGraph), so a product of 5000
+// items that all overlap one another takes 3 MB as a bit matrix; what passes the bound
+// needs more than this many overlapping pairs even in the cheaper form.
 inline constexpr std::size_t csgMaxOverlapGraphEdges = 16777216;
 
 // The sum over the products of items squared, about the characters of their matrix texts.
 double overlapGraphCells(const CsgProducts& products);
 
 // Symmetric boolean relation over the items of one product (vertex i is item i): an edge
-// links two items whose primitives may overlap. Every vertex keeps its neighbours in a sorted
-// list, so memory grows with the vertices and edges; a vertex's neighbours are walked in
-// increasing index order.
+// links two items whose primitives may overlap. Stored in one of two forms that answer alike:
+// sparse graphs keep each vertex's neighbours in a sorted list (memory grows with the edges),
+// dense ones a bit matrix (n * n bits whatever the edges). A vertex's neighbours are walked
+// in increasing index order.
 //
-// isolate only marks the vertex and lowers its neighbours' degrees: the lists keep their
+// isolate only marks the vertex and lowers its neighbours' degrees: the storage keeps its
 // entries, which count as absent while either end is marked, until an edge is set on the
-// vertex again. The lists are shared between copies until one of them sets an edge, so the
+// vertex again. The storage is shared between copies until one of them sets an edge, so the
 // copies the walks below work on cost a few bytes per vertex.
 class CsgOverlapGraph {
  public:
+  enum class Form { lists, bits };
+
   // n vertices, no edges.
-  explicit CsgOverlapGraph(unsigned int n = 0);
+  explicit CsgOverlapGraph(unsigned int n = 0, Form form = Form::lists);
 
   unsigned int size() const { return size_; }
+  Form form() const { return form_; }
+  // The bytes the storage of n vertices takes in each form, with the given number of edges
+  // as lists.
+  static double bitsBytes(double n);
+  static double listBytes(double n, double edges);
 
   // The stored value, false when there is none (also for vertices beyond the graph).
   bool edge(unsigned int i, unsigned int j) const;
@@ -75,33 +83,44 @@ class CsgOverlapGraph {
 
  private:
   using Lists = std::vector<std::vector<unsigned int>>;
+  using Bits = std::vector<std::uint64_t>;
 
   // Builds the lists of a graph in one go (CsgOverlapGraph.cpp).
   friend class CsgOverlapGraphBuilder;
 
   // The first neighbour of v at index from or above; size() when there is none.
   unsigned int nextNeighbour(unsigned int v, unsigned int from) const;
-  // The lists, copied first when another graph shares them.
+  // The storage, made or copied first when another graph shares it.
   Lists& ownLists();
+  Bits& ownBits();
+  // Stores or removes the entry (i, j) in the storage of the graph's form.
+  void store(unsigned int i, unsigned int j, bool value);
   // Drops the entries that name an isolated v, on both sides, so that v can take new edges.
   void revive(unsigned int v);
 
   unsigned int size_ = 0;
-  // Null while no edge was ever set.
+  Form form_ = Form::lists;
+  // 64-bit words per row of the bit matrix.
+  std::size_t words_ = 0;
+  // The storage of the form; null while no edge was ever set.
   std::shared_ptr<const Lists> lists_;
+  std::shared_ptr<const Bits> bits_;
   // Live entries per vertex: those whose other end is not isolated.
   std::vector<unsigned int> degrees_;
   std::vector<bool> isolated_;
 };
 
 // Replaces the product's graph by one over its items, linking two items when their bounds
-// intersect and primitivesOverlap (with fallback 1) does not rule the pair out. False, with
-// the graph left without edges, past csgMaxOverlapGraphEdges.
+// intersect and primitivesOverlap (with fallback 1) does not rule the pair out. The graph
+// takes the cheaper form for the pairs whose bounds intersect. False, with the graph left
+// as it was, when that needs more memory than csgMaxOverlapGraphEdges allows.
 bool buildOverlapGraph(CsgProduct& product);
-// The same for every product with items. Pairs whose boxes are apart are found by sorting the
-// boxes, not by testing every pair, and the exact tests prepare each primitive once, so
-// products sharing primitives share that work. False when the graphs together would pass
-// csgMaxOverlapGraphEdges: the building stops there and the graphs are not to be used.
+// The same for every product with items. Before any graph is built, the pairs whose bounds
+// intersect are counted per product, as far as the choice of form and the bound need, and
+// false is returned, with every graph left as it was, when the graphs in their cheaper forms
+// would together need more memory than csgMaxOverlapGraphEdges allows. Pairs whose boxes are
+// apart are found by sorting the boxes, not by testing every pair, and the exact tests
+// prepare each primitive once, so products sharing primitives share that work.
 bool buildOverlapGraphs(CsgProducts& products);
 
 // One dot graph "G" per product with items, in which only subtracted items keep their

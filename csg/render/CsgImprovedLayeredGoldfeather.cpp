@@ -7,11 +7,16 @@
 // they run out the whole stencil buffer is saved to memory and they are reused.
 //
 // Passes per product of n items, with kA and kB the depth complexities of its intersected
-// front faces and its subtracted back faces and L = kA + kB layers:
+// front faces and its subtracted back faces and L = kA + kB layers (summed over the groups
+// of items counted apart, below):
 //   counting: two depth-complexity draws, each scissored to the bounds of its primitives'
 //             window rectangles and reading back the stencil buffer there, with back faces
 //             culled whatever options.cullFaces says, so that the counts do not depend on
-//             the order of the products; the same read gives each layer's rectangle;
+//             the order of the products; the same read gives each layer's rectangle.
+//             A group's count must leave one result bit (at most 127 with 8 bits): where
+//             it does not, the items are split in halves and recounted until each group
+//             counts in half the bits (15), one more draw and read per group, and K is the
+//             bits of the largest group count;
 //   phase 1:  per layer, one draw of the intersected or the subtracted primitives that reach
 //             it, one parity draw per item near its fragments in batches of K bits (each
 //             batch one clip quad and one stencil clear), and one quad recording the
@@ -64,6 +69,12 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
     touchMatrixStacks();
   }
   const unsigned int stencilBits = stencilBitCount();
+  // A group's count must fit in all bits but the top one, the first result bit.
+  const unsigned int countLimit =
+      stencilBits >= 2 ? std::min((1u << (stencilBits - 1)) - 1, layerCountLimit(stencilBits)) : 0;
+  // Groups split apart count to half the bits, leaving the other half for result bits:
+  // fewer bits would save the stencil buffer more often.
+  const unsigned int splitLimit = std::min(countLimit, (1u << (stencilBits / 2)) - 1);
 
   bool merged = false;
   std::vector<std::unique_ptr<StencilCopy>> savedStencils;
@@ -74,19 +85,19 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
     // Invisible passes: depth and stencil only.
     beginInvisiblePasses(options);
 
-    VekShapes intersected;
-    VekShapes subtracted;
-    splitProduct(product, intersected, subtracted);
     // Counting passes, with back faces culled as the layers are drawn: every product is
-    // counted alike, whatever culling the caller or an earlier product's passes left.
+    // counted alike, whatever culling the caller or an earlier product's passes left. The
+    // counter bits must leave at least one result bit, so groups of items are counted apart
+    // where one count would need them all.
     const CsgProductLayers counted =
-        countProductLayers(product, intersected, subtracted, itemRects(product));
+        countProductLayers(product, itemRects(product), countLimit, splitLimit);
     const unsigned int kA = counted.kA;
     const unsigned int kB = counted.kB;
     const unsigned int layers = kA + kB;
-    const unsigned int counterBits = bitsToCount(std::max(kA, kB));
-    // Counter bits: at most 8 (counts saturate at 255), so the shift is defined.
+    const unsigned int counterBits = bitsToCount(counted.most);
+    // Counter bits: at most 7 (a group counts at most 127), so the shift is defined.
     const GLuint layerMask = (GLuint{1} << counterBits) - 1;
+    if (counted.overflow) reportUncountedLayers();
     statistics.frontDepthComplexity.value += static_cast<int>(kA);
     statistics.backDepthComplexity.value += static_cast<int>(kB);
     statistics.depthComplexity.value += static_cast<int>(layers);
@@ -117,10 +128,11 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
         glStencilMask(layerMask);
         glClear(GL_STENCIL_BUFFER_BIT);
         ++statistics.stencilClears.value;
-        // Layer pass: only the fragment arriving at count l (or l - kA) writes its depth.
+        // Layer pass: only the fragment of the layer's group arriving at count n writes its
+        // depth.
         VekShapes drawn;
         layerPrimitives(product, counted, l, drawn);
-        drawLayer(l, kA, drawn, drawn, layerMask);
+        drawLayer(counted.layers[l], drawn, layerMask);
         // Reset pass: counter bits back to 0; the recorded bits stay.
         glStencilMask(layerMask);
         glClear(GL_STENCIL_BUFFER_BIT);
@@ -191,8 +203,8 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
       // A result bit beyond the 32 a mask holds (possible only when the counter bits fill
       // the stencil buffer, and the image is wrong anyway) gives an empty key.
       const GLuint m = bitMask(resultBit);
-      glCullFace(l < kA ? GL_BACK : GL_FRONT);
-      passNthFragment(l < kA ? l : l - kA, layerMask, m, m);
+      glCullFace(counted.layers[l].front ? GL_BACK : GL_FRONT);
+      passNthFragment(counted.layers[l].n, layerMask, m, m);
       VekShapes drawn;
       layerPrimitives(product, counted, l, drawn);
       drawn.draw();

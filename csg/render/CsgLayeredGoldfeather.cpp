@@ -2,12 +2,14 @@
 // layer kept where stencil parity puts it inside the product, merged by depth minimum.
 //
 // Passes per product of n items, with kA and kB the depth complexities of its intersected
-// front faces and its subtracted back faces:
+// front faces and its subtracted back faces (summed over groups, below):
 //   counting: two depth-complexity draws, each scissored to the bounds of its primitives'
 //             window rectangles and reading back the stencil buffer there, with back faces
 //             culled whatever options.cullFaces says, so that every product counts its
 //             layers alike; the same read gives each layer's bounding rectangle and a
-//             coarse map of where it lies;
+//             coarse map of where it lies. Where a count reaches the stencil's largest value less
+//             one, the items are split in halves, recounted, and so on, each group then counted on
+//             its own: one more draw and read per group, and a layer per face of each group;
 //   layers:   kA + kB draws of the intersected or the subtracted primitives that reach the
 //             layer, two stencil clears each;
 //   parity:   per layer one draw per item near the layer's fragments, in batches of the
@@ -44,6 +46,8 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
   }
   // The parity batch size: one bit per tested primitive.
   const unsigned int stencilBits = stencilBitCount();
+  // A layer's faces are counted in the whole stencil buffer.
+  const unsigned int countLimit = layerCountLimit(stencilBits);
 
   // Invisible passes: depth and stencil only.
   beginInvisiblePasses(options);
@@ -58,15 +62,14 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
     if (product.items.size() < 2) {
       continue;
     }
-    VekShapes intersected;
-    VekShapes subtracted;
-    splitProduct(product, intersected, subtracted);
     // Counting passes, with back faces culled as the layers are drawn: every product is
-    // counted alike, whatever culling the caller or an earlier product's passes left.
+    // counted alike, whatever culling the caller or an earlier product's passes left. Groups
+    // of items are counted apart where one count would saturate.
     const CsgProductLayers layers =
-        countProductLayers(product, intersected, subtracted, itemRects(product));
+        countProductLayers(product, itemRects(product), countLimit, countLimit);
     const unsigned int kA = layers.kA;
     const unsigned int kB = layers.kB;
+    if (layers.overflow) reportUncountedLayers();
     statistics.frontDepthComplexity.value += static_cast<int>(kA);
     statistics.backDepthComplexity.value += static_cast<int>(kB);
     statistics.depthComplexity.value += static_cast<int>(kA + kB);
@@ -93,12 +96,12 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
         glClear(GL_STENCIL_BUFFER_BIT);
       }
       ++statistics.stencilClears.value;
-      // Layer pass: every fragment counts, and only the one arriving at count l (or l - kA)
-      // writes its depth: the l-th intersected front face or the (l - kA)-th subtracted back
-      // face per pixel. Pixels with fewer fragments keep their depth.
+      // Layer pass: every fragment of the layer's group counts, and only the one arriving at
+      // count n writes its depth: the group's n-th front face (intersected) or n-th back face
+      // (subtracted) per pixel. Pixels with fewer fragments keep their depth.
       VekShapes drawn;
       layerPrimitives(product, layers, l, drawn);
-      drawLayer(l, kA, drawn, drawn, ~0u);
+      drawLayer(layers.layers[l], drawn, ~0u);
       // Reset pass: counts back to 0 for the parity bits.
       glClear(GL_STENCIL_BUFFER_BIT);
       ++statistics.stencilClears.value;

@@ -3,6 +3,10 @@
 #include "csg/render/CsgStencil.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iostream>
+#include <utility>
+#include <vector>
 
 #include "csg/render/CsgZBufferStore.h"
 #include "toolkit/color/VekColorTable.h"
@@ -125,20 +129,13 @@ bool viewportHasPixels() {
   return viewport.width > 0 && viewport.height > 0;
 }
 
-void drawLayer(unsigned int l, unsigned int kA, VekShape& intersected, VekShape& subtracted,
-               GLuint mask) {
+void drawLayer(const CsgLayer& layer, VekShape& shape, GLuint mask) {
   glDepthFunc(GL_ALWAYS);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
-  if (l < kA) {
-    glCullFace(GL_BACK);
-    passNthFragment(l, mask);
-    intersected.draw();
-  } else {
-    glCullFace(GL_FRONT);
-    passNthFragment(l - kA, mask);
-    subtracted.draw();
-  }
+  glCullFace(layer.front ? GL_BACK : GL_FRONT);
+  passNthFragment(layer.n, mask);
+  shape.draw();
 }
 
 namespace {
@@ -246,23 +243,74 @@ unsigned int layerCount(VekShape& shape, const CsgWindowRect& within,
 
 }  // namespace
 
-CsgProductLayers countProductLayers(const CsgProduct& product, VekShape& intersected,
-                                    VekShape& subtracted,
-                                    const std::vector<CsgWindowRect>& itemRects) {
-  CsgWindowRect drawnA;
-  CsgWindowRect drawnB;
-  for (std::size_t k = 0; k < product.items.size(); ++k) {
-    CsgWindowRect& drawn = product.items[k].intersected ? drawnA : drawnB;
-    drawn = bound(drawn, itemRects[k]);
+unsigned int layerCountLimit(unsigned int bits) {
+  // The largest value of `bits` stencil bits, where counting stops; a read of it may stand
+  // for more faces.
+  const unsigned int saturated = bits >= 8 ? 255u : (1u << bits) - 1u;
+  return saturated > 0 ? saturated - 1 : 0;
+}
+
+namespace {
+
+// A group of a product's items with the counts of its layers.
+struct CsgCountedGroup {
+  std::vector<std::size_t> items;
+  unsigned int count = 0;
+  std::vector<CsgWindowRect> rects;
+  CsgCountTiles tiles;
+};
+
+// Counts the group's layers within the bounds of its items' rectangles and adds it to
+// counted; a group of several items whose count passes the limit is halved and each half
+// counted in turn, the first half first, against splitLimit.
+void countGroup(const CsgProduct& product, const std::vector<CsgWindowRect>& itemRects,
+                std::vector<std::size_t> items, unsigned int limit, unsigned int splitLimit,
+                std::vector<CsgCountedGroup>& counted, bool& overflow, CsgWindowRect& drawn) {
+  CsgCountedGroup group;
+  VekShapes shapes;
+  CsgWindowRect within;
+  for (const std::size_t k : items) {
+    shapes.push_back(product.items[k].primitive);
+    within = bound(within, itemRects[k]);
   }
+  drawn = bound(drawn, within);
+  group.count = layerCount(shapes, within, group.rects, group.tiles);
+  if (group.count > limit && items.size() > 1) {
+    const auto middle = items.begin() + static_cast<std::ptrdiff_t>(items.size() / 2);
+    std::vector<std::size_t> second(middle, items.end());
+    items.erase(middle, items.end());
+    countGroup(product, itemRects, std::move(items), splitLimit, splitLimit, counted, overflow,
+               drawn);
+    countGroup(product, itemRects, std::move(second), splitLimit, splitLimit, counted, overflow,
+               drawn);
+    return;
+  }
+  overflow = overflow || group.count > limit;
+  group.items = std::move(items);
+  counted.push_back(std::move(group));
+}
+
+}  // namespace
+
+CsgProductLayers countProductLayers(const CsgProduct& product,
+                                    const std::vector<CsgWindowRect>& itemRects, unsigned int limit,
+                                    unsigned int splitLimit) {
   CsgProductLayers layers;
-  std::vector<CsgWindowRect> rectsA;
-  std::vector<CsgWindowRect> rectsB;
-  CsgCountTiles tilesA;
-  CsgCountTiles tilesB;
-  layers.kA = layerCount(intersected, drawnA, rectsA, tilesA);
-  layers.kB = layerCount(subtracted, drawnB, rectsB, tilesB);
-  layers.counted = bound(drawnA, drawnB);
+  std::vector<std::size_t> intersectedItems;
+  std::vector<std::size_t> subtractedItems;
+  for (std::size_t k = 0; k < product.items.size(); ++k) {
+    (product.items[k].intersected ? intersectedItems : subtractedItems).push_back(k);
+  }
+  std::vector<CsgCountedGroup> groups;
+  if (!intersectedItems.empty()) {
+    countGroup(product, itemRects, std::move(intersectedItems), limit, splitLimit, groups,
+               layers.overflow, layers.counted);
+  }
+  const std::size_t frontGroups = groups.size();
+  if (!subtractedItems.empty()) {
+    countGroup(product, itemRects, std::move(subtractedItems), limit, splitLimit, groups,
+               layers.overflow, layers.counted);
+  }
   // Every point of the product lies inside each intersected primitive.
   CsgWindowRect inside = viewportRect();
   for (std::size_t k = 0; k < product.items.size(); ++k) {
@@ -270,35 +318,46 @@ CsgProductLayers countProductLayers(const CsgProduct& product, VekShape& interse
       inside = intersect(inside, itemRects[k]);
     }
   }
-  const unsigned int count = layers.kA + layers.kB;
-  layers.rects.resize(count);
-  layers.itemRects.assign(count, itemRects);
-  for (unsigned int l = 0; l < count; ++l) {
-    const bool front = l < layers.kA;
-    const CsgCountTiles& tiles = front ? tilesA : tilesB;
-    const unsigned int c = front ? l : l - layers.kA;
-    CsgWindowRect& rect = layers.rects[l];
-    rect = intersect(front ? rectsA[c] : rectsB[c], inside);
-    for (std::size_t k = 0; k < product.items.size() && !rect.empty(); ++k) {
-      CsgWindowRect& itemRect = layers.itemRects[l][k];
-      if (tiles.above(intersect(itemRect, rect), c)) continue;
-      // No fragment of the layer lies under the item: its parity bit stays 0 wherever the
-      // layer has one, so an intersected item leaves nothing of the layer.
-      itemRect = {};
-      if (product.items[k].intersected) rect = {};
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const CsgCountedGroup& group = groups[g];
+    const bool front = g < frontGroups;
+    (front ? layers.kA : layers.kB) += group.count;
+    layers.most = std::max(layers.most, group.count);
+    layers.groups.push_back(group.items);
+    for (unsigned int c = 0; c < group.count; ++c) {
+      layers.layers.push_back({front, c, g});
+      CsgWindowRect rect = intersect(group.rects[c], inside);
+      std::vector<CsgWindowRect> near = itemRects;
+      for (std::size_t k = 0; k < product.items.size() && !rect.empty(); ++k) {
+        CsgWindowRect& itemRect = near[k];
+        if (group.tiles.above(intersect(itemRect, rect), c)) continue;
+        // No fragment of the layer lies under the item: its parity bit stays 0 wherever the
+        // layer has one, so an intersected item leaves nothing of the layer.
+        itemRect = {};
+        if (product.items[k].intersected) rect = {};
+      }
+      layers.layered = bound(layers.layered, rect);
+      layers.rects.push_back(rect);
+      layers.itemRects.push_back(std::move(near));
     }
-    layers.layered = bound(layers.layered, rect);
   }
   return layers;
 }
 
+void reportUncountedLayers() {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  std::cerr << "A primitive has more faces over one pixel than the stencil buffer can count: "
+               "the layered algorithms leave its deeper faces out."
+            << std::endl;
+}
+
 void layerPrimitives(const CsgProduct& product, const CsgProductLayers& layers, unsigned int l,
                      VekShapes& shapes) {
-  const bool front = l < layers.kA;
-  for (std::size_t k = 0; k < product.items.size(); ++k) {
-    const CsgProductItem& item = product.items[k];
-    if (item.intersected == front && !layers.itemRects[l][k].empty()) {
-      shapes.push_back(item.primitive);
+  for (const std::size_t k : layers.groups[layers.layers[l].group]) {
+    if (!layers.itemRects[l][k].empty()) {
+      shapes.push_back(product.items[k].primitive);
     }
   }
 }
@@ -311,12 +370,6 @@ std::size_t parityBatchCount(const std::vector<CsgProductItem>& items, std::size
   }
   if (batchBits == 0) return tested != 0 ? 1 : 0;
   return (tested + batchBits - 1) / batchBits;
-}
-
-void splitProduct(const CsgProduct& product, VekShapes& intersected, VekShapes& subtracted) {
-  for (const CsgProductItem& item : product.items) {
-    (item.intersected ? intersected : subtracted).push_back(item.primitive);
-  }
 }
 
 void countDepthComplexity(VekShape& shape) {

@@ -78,20 +78,39 @@ GLuint bitMask(unsigned int bit);
 // in drawing order) of each pixel so marked.
 void passNthFragment(unsigned int n, GLuint countMask, GLuint keyMask = 0, GLuint key = 0);
 
-// Layer pass of the layered renderers: draws layer l of a product whose intersected
-// primitives make kA layers of front faces, followed by the subtracted primitives' layers of
-// back faces. Every fragment increments its pixel's count in the stencil bits of mask, and
-// only the one arriving at count l (or l - kA) writes its depth, with GL_ALWAYS; pixels with
-// fewer fragments keep their depth. Leaves the state it sets for the parity passes that
-// follow (depth writes, culling and the stencil test on).
-void drawLayer(unsigned int l, unsigned int kA, VekShape& intersected, VekShape& subtracted,
-               GLuint mask);
+// One layer of a product as the layered renderers extract it: the n-th front face (front)
+// or the n-th back face of the primitives of one group of the product's items.
+struct CsgLayer {
+  bool front = true;
+  unsigned int n = 0;
+  std::size_t group = 0;
+};
 
-// The layers of a product as the layered renderers extract them: kA of its intersected
-// primitives' front faces, then kB of its subtracted primitives' back faces.
+// Layer pass of the layered renderers: draws the layer's faces of the shape, the layer's
+// group. Every fragment increments its pixel's count in the stencil bits of mask, and only
+// the one arriving at count layer.n writes its depth, with GL_ALWAYS; pixels with fewer
+// fragments keep their depth. Leaves the state it sets for the parity passes that follow
+// (depth writes, culling and the stencil test on).
+void drawLayer(const CsgLayer& layer, VekShape& shape, GLuint mask);
+
+// The layers of a product as the layered renderers extract them. A stencil count holds only
+// so many faces over a pixel, so the intersected items and the subtracted items are split
+// into groups (runs of items in product order) whose counts each fit; every face of every
+// primitive is then the n-th face of exactly one group, and the layers of all the groups
+// together are every candidate surface of the product. The front-face layers of the
+// intersected groups come first, then the back-face layers of the subtracted ones.
 struct CsgProductLayers {
+  // Front-face and back-face layers in all.
   unsigned int kA = 0;
   unsigned int kB = 0;
+  // The largest count of one group: a layer's n is below it.
+  unsigned int most = 0;
+  // The item indices of each group.
+  std::vector<std::vector<std::size_t>> groups;
+  // Set when a group of one primitive has more faces over a pixel than the count allowed:
+  // its layers beyond that are missing.
+  bool overflow = false;
+  std::vector<CsgLayer> layers;
   // One per layer: holds every pixel where the layer has a fragment and the product has a
   // point (the product's rectangle); outside it the layer's passes change nothing. Empty
   // when no pixel of the layer can survive: an intersected primitive misses it.
@@ -100,35 +119,39 @@ struct CsgProductLayers {
   // item has no pixel near the layer's fragments, so that its parity draw flips no bit
   // where the layer has a fragment.
   std::vector<std::vector<CsgWindowRect>> itemRects;
-  // Every pixel the two counting passes left a count in.
+  // Every pixel the counting passes left a count in.
   CsgWindowRect counted;
   // The bounds of all the layers' rectangles.
   CsgWindowRect layered;
 };
-// Counts the layers of the product, given its two containers (as splitProduct fills them)
-// and its items' window rectangles (as itemRects gives them). kA and kB are the most faces
-// that one pixel sees with back faces culled, as the layers are drawn, whatever culling the
-// caller had (so the counts depend neither on options.cullFaces nor on what an earlier pass
-// left); a closed shape has as many back faces as front faces over every pixel, so the
-// count holds for the back-face layers too. Each count pass and its stencil read are
-// limited to the bounds of its items' rectangles; the stencil buffer outside them keeps
-// what it held, inside them the counts. Leaves back faces culled.
-CsgProductLayers countProductLayers(const CsgProduct& product, VekShape& intersected,
-                                    VekShape& subtracted,
-                                    const std::vector<CsgWindowRect>& itemRects);
-// The primitives that layer l needs drawn, in product order: the intersected ones for the
-// first kA layers, the subtracted ones after. Left out are those whose rectangle for the
-// layer is empty: they add fragments only where the layer has none, so every fragment of
-// the layer keeps its place in its pixel's count.
+// The largest count a group may have when layers are counted in `bits` stencil bits: one
+// below the value where a count saturates, so that every count read is exact.
+unsigned int layerCountLimit(unsigned int bits);
+// Counts the layers of the product, given its items' window rectangles (as itemRects gives
+// them), in groups whose counts are at most limit: the intersected and the subtracted items
+// each start as one group, and a group whose count passes the limit is halved and each half
+// counted again, held to splitLimit (at most limit) from then on. kA and kB are the most faces that
+// one pixel sees with back faces culled, as the layers are drawn, whatever culling the caller had
+// (so the counts depend neither on options.cullFaces nor on what an earlier pass left); a closed
+// shape has as many back faces as front faces over every pixel, so the count holds for the
+// back-face layers too. Each count pass and its stencil read are limited to the bounds of its
+// items' rectangles; the stencil buffer outside them keeps what it held, inside them the counts of
+// the last group counted. Leaves back faces culled.
+CsgProductLayers countProductLayers(const CsgProduct& product,
+                                    const std::vector<CsgWindowRect>& itemRects, unsigned int limit,
+                                    unsigned int splitLimit);
+// Says on the error stream, once per process, that a primitive had more faces over a pixel
+// than the layered renderers can count (a product's layers.overflow), so its deeper layers
+// were left out of the image.
+void reportUncountedLayers();
+// The primitives that layer l needs drawn, in product order: those of its group. Left out
+// are those whose rectangle for the layer is empty: they add fragments only where the layer
+// has none, so every fragment of the layer keeps its place in its pixel's count.
 void layerPrimitives(const CsgProduct& product, const CsgProductLayers& layers, unsigned int l,
                      VekShapes& shapes);
 // The number of batches clipProductByParity runs over the items.
 std::size_t parityBatchCount(const std::vector<CsgProductItem>& items, std::size_t skip,
                              unsigned int batchBits);
-
-// Fills the two containers with the primitives of the product's intersected and of its
-// subtracted items, in product order (shared, not copied).
-void splitProduct(const CsgProduct& product, VekShapes& intersected, VekShapes& subtracted);
 
 // Leaves in the stencil buffer, per pixel, the number of fragments the shape produces
 // there, saturating at the largest stencil value. Depth and colour are not written. The

@@ -427,7 +427,8 @@ void expectSameGraph(const CsgOverlapGraph& graph, const DenseGraph& reference) 
   ASSERT_EQ(graph.matrixText(), reference.matrixText());
 }
 
-// Seeded random graphs of up to 40 vertices go through random edits, isolations and walks
+// Seeded random graphs in both forms, of up to 40 vertices and, one round in four, up to 140
+// (rows of several words in the matrix), go through random edits, isolations and walks
 // (with random flags and starts), and copies edited apart from them; after every step the
 // graph, the walk's result and its flags equal the matrix's.
 TEST(CsgOverlapGraphTest, GraphsAndTheirWalksMatchAPlainMatrix) {
@@ -435,10 +436,12 @@ TEST(CsgOverlapGraphTest, GraphsAndTheirWalksMatchAPlainMatrix) {
   const auto below = [&](unsigned int n) {
     return std::uniform_int_distribution<unsigned int>(0, n - 1)(random);
   };
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 800; ++round) {
+    const CsgOverlapGraph::Form form =
+        round % 2 == 0 ? CsgOverlapGraph::Form::lists : CsgOverlapGraph::Form::bits;
     SCOPED_TRACE("round " + std::to_string(round));
-    const unsigned int n = below(41);
-    CsgOverlapGraph graph(n);
+    const unsigned int n = below(round % 8 < 2 ? 141 : 41);
+    CsgOverlapGraph graph(n, form);
     DenseGraph reference(n);
     // Sparse graphs give leaves and rings, dense ones large components.
     const unsigned int density = 1 + below(8);

@@ -427,21 +427,25 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedSavesTheStencilWhenResultBitsRunO
                                         kSize, pixelexpect::kMemoryTolerance));
 }
 
-// 130 stacked squares subtracted (counted, like every primitive, under the caller's culling)
-// need K = 8 counter bits, which leaves no result bit in an 8-bit stencil buffer: the image
-// is wrong, but the result bits counted past the buffer (up to bit 138) must not crash or
+// 130 stacked squares subtracted, one primitive of 130 faces over a pixel: Improved counts
+// at most 127 in one group, to keep a result bit, and cannot split a single primitive. The
+// image is wrong there, which is said once on the error stream, and it must not crash or
 // raise GL errors.
-TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedWithoutResultBitsDoesNotCrash) {
+TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedSaysOnceWhenAPrimitiveHasTooManyLayers) {
   CsgProduct deep = csgfixtures::product({{sphere("A", 0, 0, 0, 1.0), true}});
   deep.items.emplace_back(ReferenceCountPtr<VekShape>(new csgview::StepSquares(130, 0.0)), false);
   CsgProducts products;
   products.push_back(deep);
   CsgStatistics statistics;
+  testing::internal::CaptureStderr();
   renderImprovedLayeredGoldfeather(products, options_, statistics);
-  EXPECT_EQ(statistics.backDepthComplexity.value, 130);
+  renderImprovedLayeredGoldfeather(products, options_, statistics);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "A primitive has more faces over one pixel than the stencil buffer can count: the "
+            "layered algorithms leave its deeper faces out.\n");
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ(statistics.backDepthComplexity.value, 2 * 130);
   EXPECT_EQ(statistics.stencilKBits.value, 8u);
-  EXPECT_EQ(statistics.stencilReads.value, 0u);
-  EXPECT_EQ(statistics.stencilWrites.value, 0u);
 }
 
 }  // namespace

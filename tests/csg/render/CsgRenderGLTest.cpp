@@ -239,47 +239,6 @@ TEST(CsgRenderDegenerateGLTest, DegenerateInputsDrawNothing) {
   pixelexpect::resetState();
 }
 
-// A product of more intersected primitives than an 8-bit stencil can count: a box inside
-// 299 larger boxes turned about z, so the intersection is the small box. Around it the
-// pixels lie inside 299 of the 300 primitives, which a count that stops at 255 takes for
-// all of them. Goldfeather and SCS must draw it as the reference does, in depth and colour.
-// (The layered renderers extract one layer per front face over a pixel, here 300, and
-// count layers up to the stencil's largest value only: they stay out.)
-TEST(CsgRenderManyGLTest, ThreeHundredIntersectedPrimitives) {
-  std::string model = "A0 = box red scale 0.8 0.8 0.8\n";
-  std::string tree = "A0";
-  for (int i = 1; i < 300; ++i) {
-    const std::string size = std::to_string(1.2 + 0.001 * i);
-    model += "A" + std::to_string(i) + " = box red scale " + size + " " + size + " " + size +
-             " rotate 0 0 1 " + std::to_string((i * 37) % 90) + "\n";
-    tree = "(" + tree + ".A" + std::to_string(i) + ")";
-  }
-  model += "Tree = " + tree + "\n";
-  CsgShape shape;
-  load(shape, model.c_str());
-  csgcolour::paintDistinct(shape);
-  ASSERT_EQ(shape.products().size(), 1u);
-  ASSERT_EQ(shape.products().front().items.size(), 300u);
-  const CsgReference reference(shape.trees.front());
-  const CsgReferenceImage expected = reference.render(csgdepth::standardView());
-  const CopyTrust trust(false);
-  const csgcolour::FlatColours flat;
-  for (const Case& c : kCases) {
-    if (c.zBufferCopy || c.render == renderLayeredGoldfeather ||
-        c.render == renderImprovedLayeredGoldfeather)
-      continue;
-    SCOPED_TRACE(c.name);
-    CsgOptions options;
-    options.overlapGraph = c.overlapGraph;
-    options.sampleDepthComplexity = c.sampleDepthComplexity;
-    const int width = drawFrame(shape, c.render, options);
-    EXPECT_TRUE(csgdepth::depthMatches(gltest::readDepth(0, 0, width, 96), expected, kTolerance,
-                                       kJump, kMinCovered));
-    EXPECT_TRUE(
-        csgcolour::colourMatches(gltest::readRGB(0, 0, width, 96), expected, kJump, kMinCovered));
-  }
-}
-
 INSTANTIATE_TEST_SUITE_P(Algorithms, CsgRenderGLTest,
                          ::testing::Combine(::testing::ValuesIn(kFixtures),
                                             ::testing::ValuesIn(kCases)),

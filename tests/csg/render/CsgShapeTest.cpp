@@ -102,10 +102,12 @@ std::string boxesModel(int n, bool spread) {
   return text + "Tree = (A-" + unionOf(0, n) + ")\n";
 }
 
-// The graphs' memory follows their edges: a product of 20001 items of which each overlaps
-// at most its neighbours is selected, while one of 5795 items that all overlap one another
-// has more edges than the bound and is refused with a message, keeping the previous selection.
-TEST_F(CsgShapeTest, SelectRefusesOnlyGraphsWithTooManyEdges) {
+// The graphs take the cheaper form for their density: a product of 20001 items of which
+// each overlaps at most its neighbours keeps neighbour lists, one of 5795 items that all
+// overlap one another (more edges than the bound allows as lists) a bit matrix. A product of
+// 34000 such items needs more than the bound even as a bit matrix: it is refused with a
+// message, keeping the previous selection.
+TEST_F(CsgShapeTest, SelectRefusesOnlyGraphsThatNeedTooMuchMemory) {
   const int spread = 20000;
   std::istringstream sparse(boxesModel(spread, true));
   std::ostringstream out, err;
@@ -114,6 +116,7 @@ TEST_F(CsgShapeTest, SelectRefusesOnlyGraphsWithTooManyEdges) {
   ASSERT_EQ(shape_.productCount(), 1);
   const CsgOverlapGraph& graph = shape_.product(0).graph;
   ASSERT_EQ(graph.size(), spread + 1u);
+  EXPECT_EQ(graph.form(), CsgOverlapGraph::Form::lists);
   // A (radius 1 at the origin) meets b0 (-1 to 1 on every axis); boxes 3 apart stay 1 apart.
   EXPECT_EQ(graph.edgeCount(), 1u);
   EXPECT_TRUE(graph.edge(0, 1));
@@ -122,6 +125,15 @@ TEST_F(CsgShapeTest, SelectRefusesOnlyGraphsWithTooManyEdges) {
   ASSERT_GT((dense + 1.0) * dense / 2.0, static_cast<double>(csgMaxOverlapGraphEdges));
   std::istringstream all(boxesModel(dense, false));
   ASSERT_TRUE(shape_.read(all, out, err)) << err.str();
+  ASSERT_TRUE(shape_.select(2));
+  const CsgOverlapGraph& matrix = shape_.product(0).graph;
+  ASSERT_EQ(matrix.size(), dense + 1u);
+  EXPECT_EQ(matrix.form(), CsgOverlapGraph::Form::bits);
+  EXPECT_EQ(matrix.edgeCount(), (dense + 1u) * dense / 2u);
+  EXPECT_TRUE(matrix.edge(dense, 1));
+
+  std::istringstream tooMany(boxesModel(34000, false));
+  ASSERT_TRUE(shape_.read(tooMany, out, err)) << err.str();
   ASSERT_TRUE(shape_.select(0));
   testing::internal::CaptureStderr();
   EXPECT_FALSE(shape_.select(2));
