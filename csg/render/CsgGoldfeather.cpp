@@ -8,6 +8,8 @@
 //   candidate: one draw per member, front faces if intersected, back if subtracted, each
 //              scissored to its own rectangle (plus one stencil clear for layers of
 //              members with several);
+//   own:       one draw of each intersected member, one clip quad each (scissored to it)
+//              and one stencil clear;
 //   parity:    one draw of each intersected item outside the batch, and of each subtracted
 //              one that meets a member's rectangle and may overlap that member in space
 //              (the product's overlap graph), in batches of the stencil bits, each ending
@@ -22,6 +24,15 @@
 //
 // The shading pass colours fragments at exactly the result's depth, so it relies on every
 // merge giving back the saved depth bit for bit (see CsgZBufferStore).
+//
+// Coincident faces (docs/coincident-faces.md): the parity and own passes draw with
+// GL_LEQUAL, each face pulled toward the viewer by the coincidence margin (toggleParity), so
+// a face at the candidate's depth counts as in front of it: a candidate lying on an equally
+// oriented face of a subtracted primitive is removed, one on an oppositely oriented face
+// stays, A . A keeps A and A - A leaves nothing, and where a subtracted primitive's
+// inner face crosses an intersected one's outer face both candidates survive at the
+// crossing instead of both failing there (a crack). The own pass drops fragments that graze
+// a candidate's own outline, which another primitive's coinciding face would keep.
 //
 // Leaves the result's depth and shading and a cleared stencil buffer; all other state is
 // restored.
@@ -243,13 +254,35 @@ void clipBatchByParity(const CsgProduct& product, const std::vector<CsgWindowRec
         })) {
       continue;
     }
-    // Parity pass: bit `bit` says whether the stored surface is inside this primitive.
+    // Parity pass: bit `bit` says whether the stored surface is inside this primitive; a
+    // face at the stored depth counts as in front (GL_LEQUAL, pulled nearer).
     if (item.intersected) mask |= bitMask(bit);
-    toggleParity(*item.primitive, bit, GL_LESS);
+    toggleParity(*item.primitive, bit, GL_LEQUAL);
     ++bit;
     if (bit == batchBits) endBatch();
   }
   if (bit != 0) endBatch();
+}
+
+// Own pass of a batch layer: an intersected member's candidate is kept only where it lies
+// inside the member's own primitive by more than the coincidence margin. Elsewhere its front
+// and back faces meet, in a fragment that grazes the primitive's outline: no surface of the
+// solid, though a face of another primitive coinciding with it would put it inside the
+// product. (A subtracted member's back face always lies outside its own primitive, as its
+// front face lies in front of it.) One parity draw per intersected member, one clip quad
+// each and one stencil clear; members' rectangles are disjoint, so they share bit 0.
+void clipMembersToThemselves(const CsgProduct& product, const BatchLayer& layer) {
+  std::vector<CsgWindowRect> own;
+  for (std::size_t m : layer.members) {
+    const CsgProductItem& item = product.items[m];
+    const CsgWindowRect& rect = (*layer.candidateRects)[m];
+    if (!item.intersected || !item.primitive || rect.empty()) continue;
+    toggleParity(*item.primitive, 0, GL_LEQUAL);
+    own.push_back(rect);
+  }
+  if (own.empty()) return;
+  // Reset pass: bit 0 back to 0 for the parity batches.
+  glClear(GL_STENCIL_BUFFER_BIT);
 }
 
 // The parity batches one candidate costs when it is tested against `tested` other items.
@@ -354,6 +387,7 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
           // Reset pass: counts back to 0 for the parity bits.
           glClear(GL_STENCIL_BUFFER_BIT);
         }
+        clipMembersToThemselves(product, layer);
         clipBatchByParity(product, rects, layer, stencilBits, grid);
         if (merge) {
           // Merge pass: the nearer of the saved result and the surviving members.
