@@ -281,6 +281,8 @@ void clipMembersToThemselves(const CsgProduct& product, const BatchLayer& layer)
     own.push_back(rect);
   }
   if (own.empty()) return;
+  // Clip pass: candidates outside their own primitive (bit 0 clear) -> far depth.
+  clipRectsToParity(1, own);
   // Reset pass: bit 0 back to 0 for the parity batches.
   glClear(GL_STENCIL_BUFFER_BIT);
 }
