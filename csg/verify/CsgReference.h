@@ -52,8 +52,8 @@ using Spans = std::vector<Span>;
 constexpr double kCoincident = 1.0 / (1 << 22);
 
 // The regularised Boolean operations on spans, with faces that coincide within the
-// tolerance taken as one surface: a ∩ a = a and a - a is empty; a face of a covered by an
-// equally oriented face of b is removed in a - b, and one touching an oppositely oriented
+// tolerance taken as one surface: (a . a) is a and (a - a) is empty; a face of a covered by
+// an equally oriented face of b is removed in a - b, and one touching an oppositely oriented
 // face of b stays; a union closes the gaps where its operands touch. No result is shorter
 // than the tolerance.
 Spans unite(const Spans& a, const Spans& b, double tolerance = kCoincident);
@@ -119,9 +119,9 @@ struct CsgReferenceImage {
   std::vector<csgreference::Surface> surface;
   // A second face at the same depth, where two coincide; a null shape where none does.
   std::vector<csgreference::Surface> surfaceToo;
-  // Pixels within half a pixel of a face seen edge-on, not hidden: its two sides are a line's width
-  // apart, so a pixel centre there may show either, as along a silhouette. Empty for an
-  // image made by hand.
+  // Pixels within half a pixel of a face seen edge-on, not hidden: its two sides are a
+  // line's width apart, so a pixel centre there may show either, as along a silhouette.
+  // Empty for an image made by hand.
   std::vector<bool> edgeOn;
 
   // Pixels next to a silhouette or a depth jump: every pixel whose coverage differs from an
