@@ -277,6 +277,7 @@ void clipMembersToThemselves(const CsgProduct& product, const BatchLayer& layer)
     const CsgProductItem& item = product.items[m];
     const CsgWindowRect& rect = (*layer.candidateRects)[m];
     if (!item.intersected || !item.primitive || rect.empty()) continue;
+    // Own pass: bit 0 says whether the stored surface is inside the member's own primitive.
     toggleParity(*item.primitive, 0, GL_LEQUAL);
     own.push_back(rect);
   }
