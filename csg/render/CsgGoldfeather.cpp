@@ -8,6 +8,8 @@
 //   candidate: one draw per member, front faces if intersected, back if subtracted, each
 //              scissored to its own rectangle (plus one stencil clear for layers of
 //              members with several);
+//   own:       one draw of each intersected member, one clip quad each (scissored to it)
+//              and one stencil clear;
 //   parity:    one draw of each intersected item outside the batch, and of each subtracted
 //              one that meets a member's rectangle and may overlap that member in space
 //              (the product's overlap graph), in batches of the stencil bits, each ending
@@ -22,6 +24,15 @@
 //
 // The shading pass colours fragments at exactly the result's depth, so it relies on every
 // merge giving back the saved depth bit for bit (see CsgZBufferStore).
+//
+// Coincident faces (docs/coincident-faces.md): the parity and own passes draw with
+// GL_LEQUAL, each face pulled toward the viewer by the coincidence margin (toggleParity), so
+// a face at the candidate's depth counts as in front of it: a candidate lying on an equally
+// oriented face of a subtracted primitive is removed, one on an oppositely oriented face
+// stays, A . A keeps A and A - A leaves nothing, and where a subtracted primitive's
+// inner face crosses an intersected one's outer face both candidates survive at the
+// crossing instead of both failing there (a crack). The own pass drops fragments that graze
+// a candidate's own outline, which another primitive's coinciding face would keep.
 //
 // Leaves the result's depth and shading and a cleared stencil buffer; all other state is
 // restored.
@@ -266,10 +277,12 @@ void clipMembersToThemselves(const CsgProduct& product, const BatchLayer& layer)
     const CsgProductItem& item = product.items[m];
     const CsgWindowRect& rect = (*layer.candidateRects)[m];
     if (!item.intersected || !item.primitive || rect.empty()) continue;
+    // Own pass: bit 0 says whether the stored surface is inside the member's own primitive.
     toggleParity(*item.primitive, 0, GL_LEQUAL);
     own.push_back(rect);
   }
   if (own.empty()) return;
+  // Clip pass: candidates outside their own primitive (bit 0 clear) -> far depth.
   clipRectsToParity(1, own);
   // Reset pass: bit 0 back to 0 for the parity batches.
   glClear(GL_STENCIL_BUFFER_BIT);

@@ -31,6 +31,10 @@
 // counted. Then the single-primitive products are drawn shaded, depth-tested against the
 // result.
 //
+// Coincident faces (docs/coincident-faces.md): the parity passes draw with GL_LEQUAL, each
+// face pulled toward the viewer by the coincidence margin (toggleParity), so a face at the
+// layer's depth counts as in front of it, whatever GL's rounding.
+//
 // Leaves the result's depth and shading; the stencil buffer holds what the last passes left.
 // All other state is restored. Phase 2 shades by depth test GL_LESS against the restored
 // depth of earlier products, so it needs no bit-exact round trip; the stencil copies it

@@ -26,6 +26,10 @@
 // The shading pass colours fragments at exactly the result's depth, so it relies on every
 // merge giving back the saved depth bit for bit (see CsgZBufferStore).
 //
+// Coincident faces (docs/coincident-faces.md): the parity passes draw with GL_LEQUAL, each
+// face pulled toward the viewer by the coincidence margin (toggleParity), so a face at the
+// layer's depth counts as in front of it, whatever GL's rounding.
+//
 // Leaves the result's depth and shading and a cleared stencil buffer; all other state is
 // restored.
 #include <GL/gl.h>

@@ -20,6 +20,15 @@
 // colours the result. The sequences may sample depth complexity (one draw of the
 // subtracted primitives and a stencil read per product or overlap component).
 //
+// Coincident faces (docs/coincident-faces.md): three passes draw their faces pulled toward
+// the viewer by the coincidence margin (pullTowardViewer). The inside-count pass counts back
+// faces under GL_GREATER, so one at the farthest front face is not behind it (touching
+// primitives have no common point); the mark pass marks front faces under GL_LEQUAL, so a
+// subtracted face on the surface with the same orientation removes it (a hole as long as
+// its block, a slot open flush); the clipping pass under GL_LESS sends a surface pushed onto
+// an intersected primitive's back face to far (A - A, the far end of such a hole). The push
+// pass draws unpulled under GL_GEQUAL, so the depth it writes is a face's own.
+//
 // Leaves the CSG result in the depth buffer, its shading in the colour buffer and the
 // stencil buffer holding the last pass's marks; all other state is restored. The shading
 // pass colours fragments at exactly the result's depth, so it relies on every merge giving
@@ -120,7 +129,9 @@ void intersectionPass(const CsgProduct& product, const CsgWindowRect& rect,
   for (GLint remaining = intersected; remaining > 0; remaining -= batchSize) {
     const GLint batch = std::min(remaining, batchSize);
     // Inside-count pass: stencil counts the batch's back faces behind the farthest front
-    // face; a count of the batch's size means the point lies inside each of them.
+    // face, pulled nearer, so that one coinciding with it is not behind it; a count of the
+    // batch's size means the point lies inside each of them.
+    pullTowardViewer();
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, 0, ~0u);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
@@ -135,6 +146,7 @@ void intersectionPass(const CsgProduct& product, const CsgWindowRect& rect,
     }
     // Outside-reset pass: count != batch size -> far depth; every stencil value returns
     // to 0.
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glStencilFunc(GL_NOTEQUAL, batch, ~0u);
     glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
     glDepthFunc(GL_ALWAYS);
@@ -197,14 +209,17 @@ void subtractionPass(const CsgProduct& product, const CsgWindowRect& rect,
     }
     glScissor(stepRect.x, stepRect.y, stepRect.width, stepRect.height);
     ++ref;
-    // Mark pass: front faces at or in front of the surface -> stencil = ref.
+    // Mark pass: front faces at (pulled nearer) or in front of the surface -> stencil = ref.
+    pullTowardViewer();
     glCullFace(GL_BACK);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glStencilFunc(GL_ALWAYS, static_cast<GLint>(ref), maxRef);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     drawPrimitive(item);
-    // Push pass: where stencil == ref, back faces at or behind the surface become it.
+    // Push pass: where stencil == ref, back faces at or behind the surface become it,
+    // unpulled, so that the depth is the face's own for the shading pass.
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_FRONT);
     glDepthFunc(GL_GEQUAL);
     glDepthMask(GL_TRUE);
@@ -225,8 +240,9 @@ void clipPass(const CsgProduct& product) {
                              GL_POLYGON_BIT);
   glClearStencil(0);
   glClear(GL_STENCIL_BUFFER_BIT);
-  // Behind-back pass: a back face of an intersected primitive in front of the surface ->
-  // stencil = 1.
+  // Behind-back pass: a back face of an intersected primitive in front of the surface, or
+  // at it (pulled nearer), -> stencil = 1.
+  pullTowardViewer();
   glCullFace(GL_FRONT);
   glEnable(GL_CULL_FACE);
   glDepthFunc(GL_LESS);
@@ -238,6 +254,7 @@ void clipPass(const CsgProduct& product) {
     if (item.intersected) drawPrimitive(item);
   }
   // Clip pass: stencil == 1 -> far depth.
+  glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_CULL_FACE);
   glDepthFunc(GL_ALWAYS);
   glDepthMask(GL_TRUE);

@@ -459,10 +459,16 @@ unsigned int estimateDepthComplexity(const std::vector<CsgProductItem>& items,
   return options.cullFaces ? k : k >> 1;
 }
 
+void pullTowardViewer() {
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-kCoincidentSlope, -kCoincidentUnits);
+}
+
 void toggleParity(VekShape& shape, unsigned int bit, GLenum depthFunc) {
   const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT |
-                             GL_DEPTH_BUFFER_BIT);
+                             GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT);
   setParityState(depthFunc);
+  pullTowardViewer();
   glStencilMask(bitMask(bit));
   shape.draw();
 }

@@ -179,10 +179,26 @@ unsigned int estimateDepthComplexity(const std::vector<CsgProductItem>& items,
                                      const std::vector<unsigned int>& indices,
                                      const CsgOptions& options);
 
+// Faces that coincide. Two faces meant to lie in one plane reach the depth buffer a few
+// steps apart, in either order, unless they are drawn from the same vertices with the same
+// transformation; a steep face's rounding grows with its slope. Every pass that decides on
+// which side of the stored surface a face lies draws the face pulled toward the viewer by
+// kCoincidentSlope times its depth slope plus kCoincidentUnits depth steps, so that a face
+// within that margin of the stored depth counts as lying at it, whatever the rounding: in
+// front under GL_LEQUAL or GL_LESS, not behind under GL_GREATER.
+constexpr GLfloat kCoincidentSlope = 1.0f / 512.0f;
+constexpr GLfloat kCoincidentUnits = 4.0f;
+// Turns the pull on for filled faces (GL_POLYGON_OFFSET_FILL and glPolygonOffset); the
+// caller's attribute scope (GL_POLYGON_BIT) puts it back.
+void pullTowardViewer();
+
 // Flips stencil bit `bit` for every face of the shape, front or back, that passes
-// depthFunc against the stored depth; for a closed shape the bit then says whether the
-// stored surface lies inside it. No colour or depth is written; state is restored. A bit
-// beyond the 32 a mask holds touches no stencil bit.
+// depthFunc against the stored depth, each face pulled toward the viewer by the
+// coincidence margin; for a closed shape the bit then says whether the stored surface lies
+// inside it. Under GL_LEQUAL a face that coincides with the stored surface counts as in
+// front of it: the surface lies inside a shape whose front face it is on, and outside one
+// whose back face it is on. No colour or depth is written; state is restored. A bit beyond
+// the 32 a mask holds touches no stencil bit.
 void toggleParity(VekShape& shape, unsigned int bit, GLenum depthFunc);
 // toggleParity, then the expected-parity mask records that the surface must lie inside
 // (bit set) or outside (bit clear) the shape.

@@ -257,29 +257,58 @@ bool missesBox(const Vector& low, const Vector& high, const Vector& origin,
 
 }  // namespace
 
-Spans unite(const Spans& a, const Spans& b) {
+namespace {
+
+// Records `other` as the second face at a boundary, unless one is recorded already.
+void alsoOn(Surface& too, const Surface& other) {
+  if (too.shape == nullptr) too = other;
+}
+
+}  // namespace
+
+Spans unite(const Spans& a, const Spans& b, double tolerance) {
   Spans all(a);
   all.insert(all.end(), b.begin(), b.end());
   std::sort(all.begin(), all.end(), [](const Span& x, const Span& y) { return x.enter < y.enter; });
   Spans result;
   for (const Span& s : all) {
-    if (result.empty() || s.enter > result.back().leave) {
+    // A gap no wider than the tolerance is a face the two solids share: it closes.
+    if (result.empty() || s.enter > result.back().leave + tolerance) {
       result.push_back(s);
-    } else if (s.leave > result.back().leave) {
-      result.back().leave = s.leave;
-      result.back().left = s.left;
+      continue;
+    }
+    Span& back = result.back();
+    if (s.enter <= back.enter + tolerance) alsoOn(back.enteredToo, s.entered);
+    if (s.leave > back.leave + tolerance) {
+      back.leave = s.leave;
+      back.left = s.left;
+      back.leftToo = s.leftToo;
+    } else if (s.leave >= back.leave - tolerance) {
+      alsoOn(back.leftToo, s.left);
     }
   }
   return result;
 }
 
-Spans intersect(const Spans& a, const Spans& b) {
+Spans intersect(const Spans& a, const Spans& b, double tolerance) {
   Spans result;
   std::size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
-    const Span& from = a[i].enter >= b[j].enter ? a[i] : b[j];
-    const Span& to = a[i].leave <= b[j].leave ? a[i] : b[j];
-    if (from.enter < to.leave) result.push_back({from.enter, to.leave, from.entered, to.left});
+    const bool aEntersLater = a[i].enter >= b[j].enter;
+    const Span& from = aEntersLater ? a[i] : b[j];
+    const Span& fromToo = aEntersLater ? b[j] : a[i];
+    const bool aLeavesFirst = a[i].leave <= b[j].leave;
+    const Span& to = aLeavesFirst ? a[i] : b[j];
+    const Span& toToo = aLeavesFirst ? b[j] : a[i];
+    // Shorter than the tolerance: the two touch on opposite faces, which bound no solid.
+    if (to.leave - from.enter > tolerance) {
+      Span common(from.enter, to.leave, from.entered, to.left);
+      common.enteredToo = from.enteredToo;
+      common.leftToo = to.leftToo;
+      if (fromToo.enter >= from.enter - tolerance) alsoOn(common.enteredToo, fromToo.entered);
+      if (toToo.leave <= to.leave + tolerance) alsoOn(common.leftToo, toToo.left);
+      result.push_back(common);
+    }
     if (a[i].leave < b[j].leave)
       ++i;
     else
@@ -288,23 +317,33 @@ Spans intersect(const Spans& a, const Spans& b) {
   return result;
 }
 
-Spans subtract(const Spans& a, const Spans& b) {
+Spans subtract(const Spans& a, const Spans& b, double tolerance) {
   Spans result;
   std::size_t j = 0;
   for (Span s : a) {
-    while (j < b.size() && b[j].leave <= s.enter) ++j;
+    // Subtracted spans that end before s begins, or where it begins: touching faces of
+    // opposite orientation leave s whole, the subtracted face a second face at its front.
+    while (j < b.size() && b[j].leave <= s.enter + tolerance) {
+      if (b[j].leave >= s.enter - tolerance) alsoOn(s.enteredToo, b[j].left);
+      ++j;
+    }
     std::size_t k = j;
-    while (k < b.size() && b[k].enter < s.leave) {
+    while (k < b.size() && b[k].enter < s.leave - tolerance) {
       // A subtracted span's ends swap roles: the solid leaves where it enters and enters again
-      // where it leaves, on its back face.
-      if (b[k].enter > s.enter) result.push_back({s.enter, b[k].enter, s.entered, b[k].entered});
-      if (b[k].leave > s.enter) {
-        s.enter = b[k].leave;
-        s.entered = b[k].left;
+      // where it leaves, on its back face. One that enters where s does (within the
+      // tolerance) covers s's front face with a face of the same orientation: no piece.
+      if (b[k].enter > s.enter + tolerance) {
+        Span piece(s.enter, b[k].enter, s.entered, b[k].entered);
+        piece.enteredToo = s.enteredToo;
+        piece.leftToo = b[k].enteredToo;
+        result.push_back(piece);
       }
+      s.enter = b[k].leave;
+      s.entered = b[k].left;
+      s.enteredToo = b[k].leftToo;
       ++k;
     }
-    if (s.enter < s.leave) result.push_back(s);
+    if (s.leave - s.enter > tolerance) result.push_back(s);
   }
   return result;
 }
@@ -453,6 +492,69 @@ void centreRay(const Matrix& modelFromWindow, int x, int y, Vector& from, Vector
   to = modelFromWindow * Vector(x + 0.5, y + 0.5, 1.0);
 }
 
+// A face seen edge-on, as the segment it projects to in window coordinates, and its
+// nearest window depth; `seen` is false for any other face.
+struct EdgeOn {
+  bool seen = false;
+  Vector from;
+  Vector to;
+  double nearest = 1.0;
+};
+
+// Faces narrower than this in the window (in pixels) are seen edge-on: no rasteriser can
+// tell a pixel centre on one side of them from one on the other, as GL places vertices on a
+// grid of 1/256 pixel or coarser.
+constexpr double kEdgeOnWidth = 1.0 / 256.0;
+
+// The face with the given corners (local coordinates) if it is seen edge-on.
+EdgeOn edgeOnFace(const Matrix& windowFromLocal, const std::vector<Vector>& corners) {
+  EdgeOn face;
+  if (corners.size() != 3) return face;
+  const Vector a = windowFromLocal * corners[0];
+  const Vector b = windowFromLocal * corners[1];
+  const Vector c = windowFromLocal * corners[2];
+  const double area = std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+  // The segment is the longest side; the width is twice the area over it.
+  Vector ends[3][2] = {{a, b}, {b, c}, {c, a}};
+  double longest = 0.0;
+  for (const auto& e : ends) {
+    const double length = std::hypot(e[1].x - e[0].x, e[1].y - e[0].y);
+    if (length > longest) {
+      longest = length;
+      face.from = e[0];
+      face.to = e[1];
+    }
+  }
+  face.seen = longest > 0.0 && area / longest < kEdgeOnWidth;
+  face.nearest = std::min({a.z, b.z, c.z});
+  return face;
+}
+
+// Marks the pixels whose centres lie within half a pixel of the edge-on face where its
+// nearest point is not behind the surface the image holds.
+void markEdgeOn(const EdgeOn& face, CsgReferenceImage& image) {
+  if (!face.seen) return;
+  const int x0 = std::max(0, static_cast<int>(std::floor(std::min(face.from.x, face.to.x) - 1.5)));
+  const int x1 = std::min(image.width - 1,
+                          static_cast<int>(std::ceil(std::max(face.from.x, face.to.x) + 0.5)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(std::min(face.from.y, face.to.y) - 1.5)));
+  const int y1 = std::min(image.height - 1,
+                          static_cast<int>(std::ceil(std::max(face.from.y, face.to.y) + 0.5)));
+  const double dx = face.to.x - face.from.x;
+  const double dy = face.to.y - face.from.y;
+  const double length2 = dx * dx + dy * dy;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const double px = x + 0.5 - face.from.x;
+      const double py = y + 0.5 - face.from.y;
+      const double along = std::clamp((px * dx + py * dy) / length2, 0.0, 1.0);
+      if (std::hypot(px - along * dx, py - along * dy) > 0.5) continue;
+      const std::size_t p = static_cast<std::size_t>(y) * image.width + x;
+      if (face.nearest <= image.depth[p] + csgreference::kCoincident) image.edgeOn[p] = true;
+    }
+  }
+}
+
 }  // namespace
 
 Matrix CsgView::orthographic(const VekOrtho& volume) {
@@ -479,6 +581,7 @@ void CsgView::pixelRay(int x, int y, Vector& from, Vector& to) const {
 
 std::vector<bool> CsgReferenceImage::silhouetteBand(double jump) const {
   std::vector<bool> band(depth.size(), false);
+  if (edgeOn.size() == band.size()) band = edgeOn;
   const auto index = [this](int x, int y) { return static_cast<std::size_t>(y) * width + x; };
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -620,8 +723,11 @@ CsgReferenceImage CsgReference::render(const CsgView& view, unsigned threads) co
   image.depth.assign(size, 1.0);
   image.covered.assign(size, false);
   image.surface.assign(size, csgreference::Surface{});
+  image.surfaceToo.assign(size, csgreference::Surface{});
+  image.edgeOn.assign(size, false);
   if (!valid() || size == 0) return image;
   const Matrix windowFromModel = view.windowFromModel();
+  std::vector<EdgeOn> edgeOnFaces;
   std::vector<std::vector<PixelBox>> boxes(nodes_.size());
   std::vector<PixelBox> extents(nodes_.size(), PixelBox{HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL});
   for (std::size_t i = 0; i < nodes_.size(); ++i) {
@@ -643,6 +749,7 @@ CsgReferenceImage CsgReference::render(const CsgView& view, unsigned threads) co
       // A margin far beyond the rounding of either computation keeps the culling exact.
       constexpr double margin = 1e-6;
       PixelBox b{HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
+      if (!node.smooth) edgeOnFaces.push_back(edgeOnFace(windowFromLocal, outline));
       for (const Vector& p : outline) {
         const Vector w = windowFromLocal * p;
         b.x0 = std::min(b.x0, w.x - margin);
@@ -667,6 +774,7 @@ CsgReferenceImage CsgReference::render(const CsgView& view, unsigned threads) co
   renderRows(view, windowFromModel, boxes, extents, 0, static_cast<int>(threads), image);
   for (std::thread& worker : workers) worker.join();
   for (std::size_t p = 0; p < size; ++p) image.covered[p] = image.surface[p].shape != nullptr;
+  for (const EdgeOn& face : edgeOnFaces) markEdgeOn(face, image);
   return image;
 }
 
@@ -692,6 +800,7 @@ void CsgReference::renderRows(const CsgView& view, const Matrix& windowFromModel
       const double t = s.front().enter;
       image.depth[p] = affine ? t : (windowFromModel * (from + (to - from) * t)).z;
       image.surface[p] = s.front().entered;
+      image.surfaceToo[p] = s.front().enteredToo;
     }
   }
 }

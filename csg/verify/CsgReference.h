@@ -29,7 +29,9 @@ struct Surface {
 };
 
 // Where a ray runs inside a solid: stretches [enter, leave] of its parameter, sorted and
-// disjoint, none of them empty, each with the surfaces its ends lie on.
+// disjoint, none of them empty, each with the surfaces its ends lie on. Where two faces
+// coincide at an end, the second one is kept too (a null shape where there is none): a
+// picture may show either.
 struct Span {
   Span() = default;
   Span(double enterAt, double leaveAt, Surface enteredOn = {}, Surface leftOn = {})
@@ -39,12 +41,24 @@ struct Span {
   double leave = 0.0;
   Surface entered;
   Surface left;
+  Surface enteredToo;
+  Surface leftToo;
 };
 using Spans = std::vector<Span>;
 
-Spans unite(const Spans& a, const Spans& b);
-Spans intersect(const Spans& a, const Spans& b);
-Spans subtract(const Spans& a, const Spans& b);
+// Faces closer than this along a ray (in its parameter: window depth for the rays of
+// CsgReference::render under an orthographic view) are one surface: four steps of a 24-bit
+// depth buffer, the rounding two faces drawn from different vertices may differ by.
+constexpr double kCoincident = 1.0 / (1 << 22);
+
+// The regularised Boolean operations on spans, with faces that coincide within the
+// tolerance taken as one surface: (a . a) is a and (a - a) is empty; a face of a covered by
+// an equally oriented face of b is removed in a - b, and one touching an oppositely oriented
+// face of b stays; a union closes the gaps where its operands touch. No result is shorter
+// than the tolerance.
+Spans unite(const Spans& a, const Spans& b, double tolerance = kCoincident);
+Spans intersect(const Spans& a, const Spans& b, double tolerance = kCoincident);
+Spans subtract(const Spans& a, const Spans& b, double tolerance = kCoincident);
 
 // A face of a primitive in its local coordinates, counter-clockwise seen from outside.
 struct Triangle {
@@ -103,10 +117,17 @@ struct CsgReferenceImage {
   std::vector<bool> covered;
   // The primitive face seen at each pixel; a null shape where nothing covers it.
   std::vector<csgreference::Surface> surface;
+  // A second face at the same depth, where two coincide; a null shape where none does.
+  std::vector<csgreference::Surface> surfaceToo;
+  // Pixels within half a pixel of a face seen edge-on, not hidden: its two sides are a
+  // line's width apart, so a pixel centre there may show either, as along a silhouette.
+  // Empty for an image made by hand.
+  std::vector<bool> edgeOn;
 
   // Pixels next to a silhouette or a depth jump: every pixel whose coverage differs from an
   // 8-neighbour's, or whose depth differs from a covered 8-neighbour's by more than jump.
-  // Both pixels of such a pair are marked, a band two pixels wide along every edge.
+  // Both pixels of such a pair are marked, a band two pixels wide along every edge; and
+  // the edge-on pixels.
   std::vector<bool> silhouetteBand(double jump) const;
   // The largest depth difference between a covered pixel and a covered 8-neighbour that is
   // no jump (at most jump): how steeply the surface runs through the pixel. 0 elsewhere.

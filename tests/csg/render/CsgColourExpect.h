@@ -66,8 +66,8 @@ inline std::array<unsigned char, 3> bytesOf(const csgreference::Surface& surface
           static_cast<unsigned char>(std::lround(c.z * 255))};
 }
 
-// Pixels next to a change of the visible primitive: where two primitives' faces meet, a
-// pixel centre within rounding of the seam may show either.
+// Pixels next to a change of the visible primitive, or of the one coinciding with it: where
+// two primitives' faces meet, a pixel centre within rounding of the seam may show either.
 inline std::vector<bool> seamBand(const CsgReferenceImage& image) {
   std::vector<bool> band(image.surface.size(), false);
   for (int y = 0; y < image.height; ++y) {
@@ -78,7 +78,10 @@ inline std::vector<bool> seamBand(const CsgReferenceImage& image) {
           const int nx = x + dx, ny = y + dy;
           if (nx < 0 || ny < 0 || nx >= image.width || ny >= image.height) continue;
           const std::size_t q = static_cast<std::size_t>(ny) * image.width + nx;
-          if (image.surface[p].shape != image.surface[q].shape) band[p] = band[q] = true;
+          const bool tooChanges =
+              !image.surfaceToo.empty() && image.surfaceToo[p].shape != image.surfaceToo[q].shape;
+          if (image.surface[p].shape != image.surface[q].shape || tooChanges)
+            band[p] = band[q] = true;
         }
       }
     }
@@ -105,9 +108,10 @@ inline double unshadedShare(const std::vector<unsigned char>& rgb,
 
 // Compares every pixel outside the silhouette band (jump as in Image::silhouetteBand) and
 // the seams between primitives: a covered pixel must be shaded, in its primitive's colour
-// within one step per channel; an uncovered one must keep the background. At least
-// minCovered covered pixels must be compared. On failure writes the actual and expected
-// images and their difference, and counts the unshaded and the wrongly coloured pixels.
+// within one step per channel (or in that of a second face coinciding with it); an uncovered one
+// must keep the background. At least minCovered covered pixels must be compared. On failure writes
+// the actual and expected images and their difference, and counts the unshaded and the wrongly
+// coloured pixels.
 inline ::testing::AssertionResult colourMatches(const std::vector<unsigned char>& rgb,
                                                 const CsgReferenceImage& expected, double jump,
                                                 std::size_t minCovered) {
@@ -126,9 +130,16 @@ inline ::testing::AssertionResult colourMatches(const std::vector<unsigned char>
       continue;
     }
     if (expected.covered[p]) ++compared;
+    // Where two faces coincide, either may be shown.
+    const std::array<unsigned char, 3> too =
+        expected.surfaceToo.empty() ? colour : bytesOf(expected.surfaceToo[p]);
     bool same = true;
-    for (int k = 0; k < 3; ++k) same = same && std::abs(rgb[3 * p + k] - colour[k]) <= 1;
-    if (same) continue;
+    bool sameToo = expected.surfaceToo.empty() || expected.surfaceToo[p].shape != nullptr;
+    for (int k = 0; k < 3; ++k) {
+      same = same && std::abs(rgb[3 * p + k] - colour[k]) <= 1;
+      sameToo = sameToo && std::abs(rgb[3 * p + k] - too[k]) <= 1;
+    }
+    if (same || sameToo) continue;
     if (expected.covered[p] && isBackground(rgb, p))
       ++unshaded;
     else

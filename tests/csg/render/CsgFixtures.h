@@ -16,12 +16,15 @@
 
 namespace csgfixtures {
 
-// Convex primitives without coinciding faces, each model turned by the standard view.
+// A model drawn in the standard view, which turns it, or seen face-on: its +z faces facing
+// the viewer.
 struct Fixture {
   const char* name;
   const char* model;
+  bool faceOn = false;
 };
 
+// Convex primitives without coinciding faces.
 inline const Fixture kFixtures[] = {
     // A difference, an intersection and a single primitive: three products merged.
     {"Products",
@@ -70,6 +73,78 @@ inline const Fixture kFixtures[] = {
      "S = sphere green scale 0.6 0.6 0.6 translate 0.4 0.3 0.8\n"
      "Tree = ((T.A)-S)\n"},
 };
+
+// Primitives whose faces coincide, each case face-on (F) and turned (T), as a difference and
+// as an intersection where the two differ; a union becomes products of its own, merged by
+// depth, and differs only inside a difference. The block A's top face is at z = 0.8; the faces
+// that should coincide come from other primitives with other transformations, so GL's
+// rounding sets them a little apart. K lies under the block, in sight where the block is
+// not.
+#define CSG_BLOCK                 \
+  "A = box red scale 1.2 1 0.8\n" \
+  "K = sphere blue scale 0.9 0.9 0.9 translate 0 0 -1.8\n"
+inline const Fixture kCoincidentFixtures[] = {
+    // A box intersected with, and minus, an identical box.
+    {"SameBoxIntersectedF", CSG_BLOCK "B = box green scale 1.2 1 0.8\nTree = (A.B)\n", true},
+    {"SameBoxIntersectedT", CSG_BLOCK "B = box green scale 1.2 1 0.8\nTree = (A.B)\n"},
+    {"SameBoxSubtractedF", CSG_BLOCK "B = box green scale 1.2 1 0.8\nTree = ((A-B)+K)\n", true},
+    {"SameBoxSubtractedT", CSG_BLOCK "B = box green scale 1.2 1 0.8\nTree = ((A-B)+K)\n"},
+    // A neighbour on top, sharing the top face: the face stays in A minus it; nothing is
+    // common to both.
+    {"TouchingSubtractedF",
+     CSG_BLOCK "N = box green scale 1.2 1 0.5 translate 0 0 1.3\nTree = (A-N)\n", true},
+    {"TouchingSubtractedT",
+     CSG_BLOCK "N = box green scale 1.2 1 0.5 translate 0 0 1.3\nTree = (A-N)\n"},
+    {"TouchingIntersectedT",
+     CSG_BLOCK "N = box green scale 1.2 1 0.5 translate 0 0 1.3\nTree = ((A.N)+K)\n"},
+    // A pocket and a groove cut to the same floor, as two subtractions and as one of their
+    // union.
+    {"GrooveAndPocketF",
+     CSG_BLOCK "P = box green scale 0.5 0.45 0.5 translate -0.3 0 0.7\n"
+               "G = box yellow scale 1.5 0.2 0.5 translate 0 0 0.7\nTree = ((A-P)-G)\n",
+     true},
+    {"GrooveAndPocketT",
+     CSG_BLOCK "P = box green scale 0.5 0.45 0.5 translate -0.3 0 0.7\n"
+               "G = box yellow scale 1.5 0.2 0.5 translate 0 0 0.7\nTree = ((A-P)-G)\n"},
+    {"GrooveAndPocketUnitedT",
+     CSG_BLOCK "P = box green scale 0.5 0.45 0.5 translate -0.3 0 0.7\n"
+               "G = box yellow scale 1.5 0.2 0.5 translate 0 0 0.7\nTree = (A-(P+G))\n"},
+    // A slot across the block, open flush on its top face.
+    {"FlushSlotF", CSG_BLOCK "S = box green scale 0.3 1.5 0.4 translate 0.2 0 0.4\nTree = (A-S)\n",
+     true},
+    {"FlushSlotT", CSG_BLOCK "S = box green scale 0.3 1.5 0.4 translate 0.2 0 0.4\nTree = (A-S)\n"},
+    {"FlushSlotIntersectedT",
+     CSG_BLOCK "S = box green scale 0.3 1.5 0.4 translate 0.2 0 0.4\nTree = (A.S)\n"},
+    // A cylinder exactly as long as the block is deep.
+    {"FlushDrillF",
+     CSG_BLOCK "C = cylinder green scale 0.6 0.6 1.6 translate 0.1 0.1 -0.8\nTree = (A-C)\n", true},
+    {"FlushDrillT",
+     CSG_BLOCK "C = cylinder green scale 0.6 0.6 1.6 translate 0.1 0.1 -0.8\nTree = (A-C)\n"},
+    {"FlushDrillIntersectedT",
+     CSG_BLOCK "C = cylinder green scale 0.6 0.6 1.6 translate 0.1 0.1 -0.8\nTree = (A.C)\n"},
+    // Pits cut by a tetrahedron: one whose top face is flush with the block's, and one
+    // with an edge in the top face's plane along a row of pixel centres (y = -23 / 48, row
+    // 36.5 of the 96 x 96 view), where its faces on either side of the edge meet the top
+    // face within rounding.
+    {"MeshPitFlushF",
+     CSG_BLOCK "T = mesh 4\n"
+               "-0.6 -0.5 0.8 0 0 0  0.6 -0.5 0.8 0 0 0  0 0.6 0.8 0 0 0\n"
+               "-0.6 -0.5 0.8 0 0 0  0.1 0 0.1 0 0 0  0.6 -0.5 0.8 0 0 0\n"
+               "0.6 -0.5 0.8 0 0 0  0.1 0 0.1 0 0 0  0 0.6 0.8 0 0 0\n"
+               "0 0.6 0.8 0 0 0  0.1 0 0.1 0 0 0  -0.6 -0.5 0.8 0 0 0\n"
+               "0 green\nTree = (A-T)\n",
+     true},
+    {"MeshPitRimF",
+     CSG_BLOCK
+     "T = mesh 4\n"
+     "-0.6 -0.47916666666666667 0.8 0 0 0  0.6 -0.47916666666666667 0.8 0 0 0  0 0.6 1.3 0 0 0\n"
+     "-0.6 -0.47916666666666667 0.8 0 0 0  0.1 0 0.1 0 0 0  0.6 -0.47916666666666667 0.8 0 0 0\n"
+     "0.6 -0.47916666666666667 0.8 0 0 0  0.1 0 0.1 0 0 0  0 0.6 1.3 0 0 0\n"
+     "0 0.6 1.3 0 0 0  0.1 0 0.1 0 0 0  -0.6 -0.47916666666666667 0.8 0 0 0\n"
+     "0 green\nTree = (A-T)\n",
+     true},
+};
+#undef CSG_BLOCK
 
 using Renderer = void (*)(const CsgProducts&, const CsgOptions&, CsgStatistics&);
 

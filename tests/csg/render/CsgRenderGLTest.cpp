@@ -45,7 +45,15 @@ constexpr double kJump = 0.02;
 // Every fixture covers far more than this outside its band, even in copy mode's half view.
 constexpr std::size_t kMinCovered = 400;
 
-// The reference image of a fixture's tree in the standard view of the given size.
+// The standard view of the given size, or, for a fixture seen face-on, the model's +z faces
+// facing the viewer, its x and y axes along the pixel grid's.
+CsgView fixtureView(bool faceOn, int width = 96, int height = 96) {
+  CsgView view = csgdepth::standardView(width, height);
+  if (faceOn) view.modelView = matrixTranslate(Vector(0.0, 0.0, -5.0));
+  return view;
+}
+
+// The reference image of a fixture's tree in its view of the given size.
 const CsgReferenceImage& referenceImage(const Fixture& fixture, const CsgModel& model, int width,
                                         int height = 96) {
   static std::map<std::tuple<std::string, int, int>, CsgReferenceImage> cache;
@@ -54,7 +62,7 @@ const CsgReferenceImage& referenceImage(const Fixture& fixture, const CsgModel& 
   if (found != cache.end()) return found->second;
   const CsgReference reference(model.trees.front());
   EXPECT_TRUE(reference.valid()) << reference.error();
-  return cache[key] = reference.render(csgdepth::standardView(width, height));
+  return cache[key] = reference.render(fixtureView(fixture.faceOn, width, height));
 }
 
 // Whether this context copies depth exactly, checked once.
@@ -78,10 +86,11 @@ void load(CsgShape& shape, const char* model) {
 
 // Draws the shape's products with the renderer in a frame as the viewer starts it (buffers
 // cleared, the background colour, depth test on, back faces culled, the model-view matrix
-// of the standard view of the given size). A copying store draws the image into the left
-// half of the viewport, squeezed to its width; the right half holds the saved depth.
-// Returns the width of the image.
-int drawFrame(const CsgShape& shape, Renderer render, const CsgOptions& options, int size = 96) {
+// of the standard view of the given size, or of the face-on view). A copying store draws the
+// image into the left half of the viewport, squeezed to its width; the right half holds the
+// saved depth. Returns the width of the image.
+int drawFrame(const CsgShape& shape, Renderer render, const CsgOptions& options, int size = 96,
+              bool faceOn = false) {
   CsgStatistics statistics;
   pixelexpect::resetState();
   glClearColor(csgcolour::kBackground[0] / 255.0f, csgcolour::kBackground[1] / 255.0f,
@@ -90,7 +99,7 @@ int drawFrame(const CsgShape& shape, Renderer render, const CsgOptions& options,
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  const CsgView view = csgdepth::standardView(size, size);
+  const CsgView view = fixtureView(faceOn, size, size);
   csgdepth::applyView(view);
   render(shape.products(), options, statistics);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -98,9 +107,9 @@ int drawFrame(const CsgShape& shape, Renderer render, const CsgOptions& options,
 }
 
 // drawFrame, then the depth of the image.
-std::vector<float> renderDepth(const CsgShape& shape, Renderer renderer,
-                               const CsgOptions& options) {
-  const int width = drawFrame(shape, renderer, options);
+std::vector<float> renderDepth(const CsgShape& shape, Renderer renderer, const CsgOptions& options,
+                               bool faceOn = false) {
+  const int width = drawFrame(shape, renderer, options, 96, faceOn);
   return gltest::readDepth(0, 0, width, csgdepth::standardView().height);
 }
 
@@ -118,7 +127,7 @@ TEST_P(CsgRenderGLTest, DepthMatchesTheReference) {
   // Copy mode copies for real here, whatever the context's copies are worth: depth is
   // compared with a tolerance that allows for them.
   const CopyTrust trust(true);
-  const std::vector<float> depth = renderDepth(shape, c.render, options);
+  const std::vector<float> depth = renderDepth(shape, c.render, options, fixture.faceOn);
   const int width =
       c.zBufferCopy ? csgdepth::standardView().width / 2 : csgdepth::standardView().width;
   EXPECT_TRUE(csgdepth::depthMatches(depth, referenceImage(fixture, shape, width), kTolerance,
@@ -151,7 +160,7 @@ TEST_P(CsgRenderGLTest, ColourMatchesTheReference) {
   options.sampleDepthComplexity = c.sampleDepthComplexity;
   const CopyTrust trust(contextCopiesDepthExactly());
   const csgcolour::FlatColours flat;
-  const int width = drawFrame(shape, c.render, options, kColourSize);
+  const int width = drawFrame(shape, c.render, options, kColourSize, fixture.faceOn);
   const std::vector<unsigned char> rgb = gltest::readRGB(0, 0, width, kColourSize);
   EXPECT_TRUE(csgcolour::colourMatches(rgb, referenceImage(fixture, shape, width, kColourSize),
                                        kJump, kMinCovered));
@@ -239,13 +248,19 @@ TEST(CsgRenderDegenerateGLTest, DegenerateInputsDrawNothing) {
   pixelexpect::resetState();
 }
 
+std::string caseName(const ::testing::TestParamInfo<std::tuple<Fixture, Case>>& param) {
+  return std::string(std::get<1>(param.param).name) + "_" + std::get<0>(param.param).name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Algorithms, CsgRenderGLTest,
                          ::testing::Combine(::testing::ValuesIn(kFixtures),
                                             ::testing::ValuesIn(kCases)),
-                         [](const ::testing::TestParamInfo<std::tuple<Fixture, Case>>& param) {
-                           return std::string(std::get<1>(param.param).name) + "_" +
-                                  std::get<0>(param.param).name;
-                         });
+                         caseName);
+// Faces that coincide, in every algorithm as in the reference.
+INSTANTIATE_TEST_SUITE_P(Coincident, CsgRenderGLTest,
+                         ::testing::Combine(::testing::ValuesIn(csgfixtures::kCoincidentFixtures),
+                                            ::testing::ValuesIn(kCases)),
+                         caseName);
 
 }  // namespace
 

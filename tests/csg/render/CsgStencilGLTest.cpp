@@ -139,6 +139,43 @@ TEST_F(CsgStencilGLTest, ParityMarksTheStoredSurfaceInsideAShape) {
   for (unsigned char s : gltest::readStencil(0, 0, kSize, kSize)) ASSERT_EQ(s, 0);
 }
 
+// A full-viewport square at a window depth, facing the viewer.
+class DepthSquare : public VekShape {
+ public:
+  explicit DepthSquare(double depth) : VekShape(true), depth_(depth) {}
+  void draw() override { fillViewportAtDepth(depth_); }
+
+ private:
+  double depth_;
+};
+
+// A face within the coincidence margin of the stored depth counts as at it, on either side:
+// in front under GL_LEQUAL, not behind under GL_GREATER. One further away does not. The
+// stored surface and the squares come from different draws, as coincident faces do.
+TEST_F(CsgStencilGLTest, ParityTakesFacesWithinTheMarginAsAtTheStoredDepth) {
+  const double step = 1.0 / ((1 << 24) - 1);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  const struct {
+    double steps;
+    GLenum depthFunc;
+    unsigned char flipped;
+  } cases[] = {{0, GL_LEQUAL, 1},   {2, GL_LEQUAL, 1},  {-2, GL_LEQUAL, 1}, {40, GL_LEQUAL, 0},
+               {-40, GL_LEQUAL, 1}, {2, GL_GREATER, 0}, {40, GL_GREATER, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.steps << " steps, function " << c.depthFunc);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDepthFunc(GL_ALWAYS);
+    fillViewportAtDepth(0.5);
+    glDepthFunc(GL_LESS);
+    DepthSquare square(0.5 + c.steps * step);
+    toggleParity(square, 0, c.depthFunc);
+    const std::vector<unsigned char> stencil = gltest::readStencil(0, 0, kSize, kSize);
+    EXPECT_EQ(stencil[csgview::pixelAt(0.3, -0.7)], c.flipped);
+    EXPECT_EQ(stencil[csgview::pixelAt(-1.9, 1.9)], c.flipped);
+  }
+  EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+}
+
 TEST_F(CsgStencilGLTest, ClipSendsPixelsOfTheWrongParityToTheFarPlane) {
   GlutSphere sphere(true, 1.0, 24, 24);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);

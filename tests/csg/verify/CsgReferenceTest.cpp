@@ -216,6 +216,78 @@ TEST(CsgReferenceTest, SpansKnowTheFacesTheyEndOn) {
   }
 }
 
+// Faces that coincide are one surface, although each primitive's faces are met through its
+// own inverse transformation and their parameters differ in the last bits: A and A2 are the
+// same box, N touches A's top face from above, S is a slot open on A's top, C a cylinder as
+// long as A is deep, P a pocket whose floor lies in the plane of the groove G's floor. Where a
+// second face coincides with a span's first, it is written after a slash.
+TEST(CsgReferenceTest, CoincidentFacesAreOneSurface) {
+  const std::string primitives =
+      "A = box red rotate 1 2 3 40\n"
+      "A2 = box green rotate 1 2 3 40\n"
+      "N = box blue translate 0 0 2 rotate 1 2 3 40\n"
+      "S = box yellow scale 0.5 0.5 1 translate 0 0 0.5 rotate 1 2 3 40\n"
+      "C = cylinder orange scale 0.3 0.3 2 translate 0 0 -1 rotate 1 2 3 40\n"
+      "P = box cyan scale 0.6 0.6 0.35 translate 0 0 0.65 rotate 1 2 3 40\n"
+      "G = box white scale 0.3 1.7 0.35 translate 0 0 0.65 rotate 1 2 3 40\n";
+  struct Case {
+    const char* tree;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"(A.A2)", "A+/A2+ A-/A2-"},
+      {"(A+A2)", "A+/A2+ A-/A2-"},
+      {"(A-A2)", ""},
+      {"(A-N)", "A+/N- A-"},
+      {"(A.N)", ""},
+      {"(A+N)", "N+ A-"},
+      {"(A-S)", "S- A-"},
+      {"(A-C)", ""},
+      {"((A-P)-G)", "P-/G- A-"},
+      {"(A-(P+G))", "P-/G- A-"},
+  };
+  // The ray along the common axis of the turned primitives, through (0.1, 0.05) of theirs.
+  const Matrix turn = matrixRotate(Vector(1, 2, 3), 40);
+  const Vector from = turn * Vector(0.1, 0.05, 5);
+  const Vector to = turn * Vector(0.1, 0.05, -5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tree);
+    const Model model(primitives + "Tree = " + c.tree + "\n");
+    const auto name = [&](const csgreference::Surface& end) {
+      for (const char* n : {"A", "A2", "N", "S", "C", "P", "G"})
+        if (end.shape == model.primitive(n)) return std::string(n) + (end.front ? "+" : "-");
+      return std::string();
+    };
+    std::string names;
+    for (const Span& s : model.reference().spans(from, to)) {
+      for (const auto& [end, too] : {std::pair(s.entered, s.enteredToo), {s.left, s.leftToo}}) {
+        if (!names.empty()) names += " ";
+        names += name(end);
+        if (too.shape != nullptr) names += "/" + name(too);
+      }
+    }
+    EXPECT_EQ(names, c.expected);
+  }
+}
+
+// The tolerance decides: spans apart by less are one surface, by more two.
+TEST(CsgReferenceTest, SpanAlgebraTakesFacesWithinTheToleranceAsOne) {
+  const double d = 1e-9;
+  const Spans a = {{0, 1}};
+  expectSpans(csgreference::subtract(a, {{d, 1 - d}}), {});
+  expectSpans(csgreference::subtract(a, {{d, 1 - d}}, 0.0), {{0, d}, {1 - d, 1}});
+  expectSpans(csgreference::subtract(a, {{-1, d}}), {{0, 1}});
+  expectSpans(csgreference::subtract(a, {{-1, d}}, 0.0), {{d, 1}});
+  expectSpans(csgreference::intersect(a, {{1 - d, 2}}), {});
+  expectSpans(csgreference::intersect(a, {{1 - d, 2}}, 0.0), {{1 - d, 1}});
+  expectSpans(csgreference::unite(a, {{1 + d, 2}}), {{0, 2}});
+  expectSpans(csgreference::unite(a, {{1 + d, 2}}, 0.0), {{0, 1}, {1 + d, 2}});
+  // Apart by more than the tolerance: kept apart.
+  const double far = 4 * csgreference::kCoincident;
+  expectSpans(csgreference::subtract(a, {{far, 1 - far}}), {{0, far}, {1 - far, 1}});
+  expectSpans(csgreference::unite(a, {{1 + far, 2}}), {{0, 1}, {1 + far, 2}});
+}
+
 TEST(CsgReferenceTest, UnknownShapesAndMissingOperandsMakeNoReference) {
   // A cone without its base disk is no closed solid, so it has no inside to cast rays into.
   ReferenceCountPtr<VekShape> open(new GlutCone(true, 1.0, 1.0, 8, 1, false));
@@ -250,6 +322,38 @@ TEST(CsgReferenceTest, RendersWindowDepthAndItsSilhouetteBand) {
       EXPECT_EQ(image.covered[p], inside);
       EXPECT_NEAR(image.depth[p], inside ? (5 - 0.7 - 1) / 8 : 1.0, kExact);
       EXPECT_EQ(band[p], x >= 1 && x <= 4 && y >= 1 && y <= 4);
+    }
+  }
+}
+
+// A box of half-size 1.5 in front of a larger one, close enough that no depth jump shows
+// between them: its side faces are seen edge-on through the pixel centres of x = 1.5 and
+// y = 1.5, where either box may be seen, and the band takes the pixels within half a pixel of
+// them: a ring of pixels round the middle 2 x 2.
+// The larger box's side faces lie beyond the view.
+TEST(CsgReferenceTest, FacesSeenEdgeOnAreInTheBand) {
+  CsgView view;
+  view.width = 6;
+  view.height = 6;
+  view.projection = CsgView::orthographic(VekOrtho{-3, 3, -3, 3, 1, 9});
+  view.modelView = matrixTranslate(Vector(0, 0, -5));
+  const Model model(
+      "F = box red scale 1.5 1.5 0.2 translate 0 0 0.25\n"
+      "B = box green scale 4 4 0.2 translate 0 0 0.2\n"
+      "Tree = (F+B)\n");
+  const CsgReferenceImage image = model.reference().render(view);
+  const std::vector<bool> band = image.silhouetteBand(0.01);
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      SCOPED_TRACE(::testing::Message() << "pixel " << x << ", " << y);
+      const std::size_t p = static_cast<std::size_t>(y) * 6 + x;
+      EXPECT_TRUE(image.covered[p]);
+      // Centres at -2.5 ... 2.5: on the square's outline x, y = +-1.5 in columns and rows 1
+      // and 4.
+      const bool across = x >= 1 && x <= 4 && y >= 1 && y <= 4;
+      const bool nearOutline = across && (x == 1 || x == 4 || y == 1 || y == 4);
+      EXPECT_EQ(band[p], nearOutline);
+      EXPECT_EQ(image.edgeOn[p], nearOutline);
     }
   }
 }
