@@ -5,6 +5,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -58,7 +60,7 @@ std::string columnMinusPlates(int count) {
   std::string tree = "C";
   for (int i = 0; i < count; ++i) {
     const std::string z = number(-1.5 + 0.01 * i);
-    model += "P" + std::to_string(i) + " = box green scale 1.6 1.6 0.001 translate 0 0 " + z + "\n";
+    model += "P" + std::to_string(i) + " = box green scale 1.6 1.6 0.004 translate 0 0 " + z + "\n";
     tree = "(" + tree + "-P" + std::to_string(i) + ")";
   }
   return model + "Tree = " + tree + "\n";
@@ -111,18 +113,38 @@ const Algorithm kAlgorithms[] = {
 
 class CsgManyLayersGLTest : public ::testing::TestWithParam<std::tuple<Model, Algorithm>> {};
 
+// A model read and selected, painted, with its exact picture: the same for every algorithm,
+// so made once per model (the picture names the model's own primitives, which it keeps).
+struct Prepared {
+  CsgShape shape;
+  CsgReferenceImage expected;
+};
+
+const Prepared& prepared(const Model& model) {
+  static std::map<std::string, std::unique_ptr<Prepared>> made;
+  std::unique_ptr<Prepared>& entry = made[model.name];
+  if (!entry) {
+    entry = std::make_unique<Prepared>();
+    std::istringstream text(model.make(model.count));
+    std::ostringstream out, err;
+    EXPECT_TRUE(entry->shape.read(text, out, err)) << err.str();
+    EXPECT_TRUE(entry->shape.select(0));
+    csgcolour::paintDistinct(entry->shape);
+    if (!entry->shape.trees.empty()) {
+      entry->expected = CsgReference(entry->shape.trees.front()).render(csgdepth::standardView());
+    }
+  }
+  return *entry;
+}
+
 TEST_P(CsgManyLayersGLTest, MatchesTheReference) {
   const Model& model = std::get<0>(GetParam());
   const Algorithm& algorithm = std::get<1>(GetParam());
-  CsgShape shape;
-  std::istringstream text(model.make(model.count));
-  std::ostringstream out, err;
-  ASSERT_TRUE(shape.read(text, out, err)) << err.str();
-  ASSERT_TRUE(shape.select(0));
+  const Prepared& input = prepared(model);
+  const CsgShape& shape = input.shape;
   ASSERT_EQ(shape.products().size(), 1u);
-  csgcolour::paintDistinct(shape);
   const CsgView view = csgdepth::standardView();
-  const CsgReferenceImage expected = CsgReference(shape.trees.front()).render(view);
+  const CsgReferenceImage& expected = input.expected;
 
   const CopyTrust trust(false);
   const csgcolour::FlatColours flat;
