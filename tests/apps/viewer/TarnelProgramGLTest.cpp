@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -438,6 +439,28 @@ TEST_F(TarnelProgramGLTest, BuiltInModelsByMenuRenderInPovray) {
     }
   }
   EXPECT_EQ(failed, "") << firstErrors;
+}
+
+// A long session gives back what each load took: 200 reloads of a watched file, then 50
+// picks from the Model menu, each load building new Tree and Primitive menus and drawing a
+// frame. Resident memory may settle during the first loads; after them it must stay flat.
+TEST_F(TarnelProgramGLTest, ReloadsAndModelPicksGiveBackTheirMemory) {
+  const ProgramRun r = run({"soak"}, "", VIEWER_PROBE);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  std::map<std::string, long> rss;
+  std::istringstream in(r.out);
+  for (std::string what, count; in >> what >> count;) {
+    std::string label;
+    long kilobytes = 0;
+    in >> label >> kilobytes;
+    rss[what + " " + count] = kilobytes;
+  }
+  ASSERT_EQ(rss.size(), 5u) << r.out;
+  // A few MB of slack for the allocator; each leaked menu used to hold about 2.7 MB.
+  const long slack = 4096;
+  EXPECT_LT(rss["reloads 200"] - rss["reloads 10"], slack) << r.out;
+  EXPECT_LT(rss["picks 50"] - rss["picks 10"], slack) << r.out;
 }
 
 }  // namespace

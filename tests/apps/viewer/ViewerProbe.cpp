@@ -2,7 +2,9 @@
 // key callbacks would, and prints what it finds; ViewerGLTest reads the report.
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +34,8 @@ class ProbeViewer : public CsgViewer {
       large();
     } else if (scenario_ == "verify") {
       verifyOverlay();
+    } else if (scenario_ == "soak") {
+      soak();
     }
     close();
   }
@@ -187,6 +191,48 @@ class ProbeViewer : public CsgViewer {
     saveColorBuffer();
   }
 
+  // Resident memory of this process, from /proc; 0 when it cannot be read.
+  static long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+  }
+
+  // A watched model file rewritten and reloaded 200 times, each reload followed by a frame,
+  // then 50 picks from the Model menu; resident memory after the 10th, 100th and 200th
+  // reload and after the 10th and 50th pick. Both models have trees and primitives of their
+  // own, so every load builds new Tree and Primitive menus.
+  void soak() {
+    const std::string models[2] = {
+        "S = sphere red scale 6 6 6\nH = box yellow scale 2 2 20 translate 0 0 -10\n"
+        "Tree = (S-H)\nTree = (H.S)\n",
+        "S = sphere blue scale 5 5 5\nH = cylinder green scale 2 2 20 translate 0 0 -10\n"
+        "C = cone red\nTree = ((S-H)-C)\nTree = (H.S)\nTree = (S+C)\n"};
+    std::ofstream("soak.csg") << models[0];
+    watchModelFile("soak.csg");
+    for (int reload = 1; reload <= 200; ++reload) {
+      // The two texts differ in size, so every rewrite is a change however coarse the
+      // file times are.
+      std::ofstream("soak.csg") << models[reload % 2];
+      onTimer(0);
+      onPreDisplay();
+      onDisplay();
+      if (reload == 10 || reload == 100 || reload == 200) {
+        std::printf("reloads %d rss %ld\n", reload, residentKilobytes());
+      }
+    }
+    const int picks[2] = {findMenuEntry(modelMenu(), {"WSCG 2000", "Gadget"})->value,
+                          findMenuEntry(modelMenu(), {"Misc", "Row"})->value};
+    for (int pick = 1; pick <= 50; ++pick) {
+      onMenu(picks[pick % 2]);
+      onPreDisplay();
+      onDisplay();
+      if (pick == 10 || pick == 50) std::printf("picks %d rss %ld\n", pick, residentKilobytes());
+    }
+  }
+
   std::string settingText(const char* path) {
     const ReferenceCountPtr<VekField> field = find(settings(), path);
     // The value, without the comment that follows a number.
@@ -200,7 +246,7 @@ class ProbeViewer : public CsgViewer {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: viewer_probe models|commands|frames|large|verify\n");
+    std::fprintf(stderr, "usage: viewer_probe models|commands|frames|large|verify|soak\n");
     return 2;
   }
   std::setvbuf(stdout, nullptr, _IONBF, 0);
