@@ -10,6 +10,7 @@
 
 #include "apps/viewer/CommandLine.h"
 #include "apps/viewer/CsgModelLibrary.h"
+#include "apps/viewer/DepthRange.h"
 #include "apps/viewer/ModelReading.h"
 #include "apps/viewer/PovrayScene.h"
 #include "csg/model/CsgOverlapGraph.h"
@@ -48,6 +49,10 @@ constexpr double kTwoPi = 6.283185307179586;
 
 // How often a watched model file is looked at.
 constexpr unsigned int kWatchPeriodMs = 500;
+
+// The viewer's timer values: a look at the watched file; the menus have closed.
+constexpr int kWatchLook = 0;
+constexpr int kMenusClosed = 1;
 
 // Uniform in [0, 1) from the toolkit's generator.
 double uniform() {
@@ -227,19 +232,33 @@ void CsgViewer::watchModelFile(const std::string& path) {
   }
   // A timer rather than idle steps: idle processing would keep a core busy between looks.
   if (!looking) {
-    startTimer(kWatchPeriodMs, 0);
+    startTimer(kWatchPeriodMs, kWatchLook);
   }
 }
 
-void CsgViewer::onTimer(int /*value*/) {
+void CsgViewer::onTimer(int value) {
   if (watch_ == nullptr) {
+    return;
+  }
+  if (value == kMenusClosed) {
+    if (!waitingText_) {
+      return;
+    }
+    // A menu opened again before this turn came: wait for that one too.
+    if (GlutMaster::menusInUse()) {
+      GlutMaster::startTimerAfterMenus(this, kMenusClosed);
+      return;
+    }
+    const std::string text = std::move(*waitingText_);
+    waitingText_.reset();
+    applyWatchedText(text);
     return;
   }
   // An editor's save may be caught half way; the rest of it is the next change.
   if (watch_->changed()) {
     reloadWatchedModel();
   }
-  startTimer(kWatchPeriodMs, 0);
+  startTimer(kWatchPeriodMs, kWatchLook);
 }
 
 bool CsgViewer::reloadWatchedModel() {
@@ -249,14 +268,27 @@ bool CsgViewer::reloadWatchedModel() {
   }
   std::ostringstream text;
   text << file.rdbuf();
-  ModelReading reading = readModel(text.str(), std::cout);
+  if (GlutMaster::menusInUse()) {
+    // A later change read before the menus close replaces this one.
+    if (!waitingText_) {
+      GlutMaster::startTimerAfterMenus(this, kMenusClosed);
+    }
+    waitingText_ = text.str();
+    return true;
+  }
+  applyWatchedText(text.str());
+  return true;
+}
+
+void CsgViewer::applyWatchedText(const std::string& text) {
+  ModelReading reading = readModel(text, std::cout);
   if (!reading.ok) {
     const std::string error = modelErrorText(watch_->path(), reading);
     std::cerr << error << "Error loading CSG model." << std::endl;
     modelErrorPage_->setText(error + "The last good model stays on screen.");
     showModelError_ = true;
     postRedisplay();
-    return true;
+    return;
   }
   const int trees = static_cast<int>(shape_.trees.size());
   const bool keepTree =
@@ -266,7 +298,6 @@ bool CsgViewer::reloadWatchedModel() {
   select(keepTree ? currentSelection_ : 0);
   buildMenus();
   refresh();
-  return true;
 }
 
 void CsgViewer::onOpen() {
@@ -375,7 +406,7 @@ void CsgViewer::onDisplay() {
     stringPrintf(rate, "%s %5.1f fps", csgModeNames[m], meter_.framesPerSecond());
     pages_[pageFrameRate]->setText(rate);
   }
-  pages_[pageCsg]->setText(shape_.statistics.report());
+  pages_[pageCsg]->setText(statisticsPage());
 
   if (samples_ >= 0) {
     const bool last = samples_ == 1;
@@ -389,6 +420,25 @@ void CsgViewer::onDisplay() {
       postRedisplay();
     }
   }
+}
+
+std::string CsgViewer::statisticsPage() const {
+  std::string text = shape_.statistics.report();
+  // Only while the page is shown: the test walks the selection's primitives.
+  if (info_ != pageCsg) {
+    return text;
+  }
+  CsgView view;
+  view.width = width();
+  view.height = height();
+  view.modelView = shape_.transform * shape_.transformation() * frameView_;
+  const std::string cut = depthCutText(depthCut(shape_.products(), view.windowFromModel()));
+  if (!cut.empty()) {
+    std::string line;
+    stringPrintf(line, "\n%-24s %s", "Depth Range:", cut.c_str());
+    text += line;
+  }
+  return text;
 }
 
 void CsgViewer::drawScene(CsgDrawnPicture* picture, CsgView* view) {
@@ -594,15 +644,21 @@ void CsgViewer::randomColors() {
 }
 
 void CsgViewer::scaleDepthRange(double factor) {
-  ortho().zNear *= factor;
-  ortho().zFar *= factor;
-  applyProjection();
+  setDepthRange(ortho().zNear * factor, ortho().zFar * factor);
 }
 
 void CsgViewer::moveDepthRange(double step) {
   const double distance = (ortho().zFar - ortho().zNear) * step;
-  ortho().zNear += distance;
-  ortho().zFar += distance;
+  setDepthRange(ortho().zNear + distance, ortho().zFar + distance);
+}
+
+void CsgViewer::setDepthRange(double zNear, double zFar) {
+  // A key held down stops at the last range that keeps the projection usable.
+  if (!usableDepthRange(zNear, zFar)) {
+    return;
+  }
+  ortho().zNear = zNear;
+  ortho().zFar = zFar;
   applyProjection();
 }
 

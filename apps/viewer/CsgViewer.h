@@ -4,11 +4,13 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "apps/viewer/CaptureController.h"
+#include "apps/viewer/DepthRange.h"
 #include "apps/viewer/FrameRateMeter.h"
 #include "apps/viewer/ViewerMenu.h"
 #include "csg/model/CsgHistograms.h"
@@ -98,13 +100,15 @@ class CsgViewer : public GlutWindowExaminer {
   // whenever it has changed on disk. A reload keeps the view, the algorithm and the
   // selected tree when the new model still has that tree. A text that does not parse
   // keeps the shown model and shows its error in place of the info page until the file
-  // reads again. A file that cannot be opened at first is reported on standard error.
+  // reads again. A file that cannot be opened at first is reported on standard error. A
+  // change read while a menu is open waits for the menus to close: GLUT refuses to rebuild
+  // menus while one is in use, and the open one lists the shown model's trees.
   void watchModelFile(const std::string& path);
 
   void onOpen() override;
   void onClose() override;
   void onIdle() override;
-  // The watched model file's next look.
+  // The watched model file's next look, or the menus' closing that a read change waits for.
   void onTimer(int value) override;
   void onDisplay() override;
   void onKeyboard(unsigned char key, int x, int y) override;
@@ -126,6 +130,10 @@ class CsgViewer : public GlutWindowExaminer {
   // algorithm changes.
   void verify();
 
+  // The CSG information page: the statistics report and, while the page is shown and the
+  // near or far plane cuts the selected tree in the last frame drawn, a line that says so.
+  std::string statisticsPage() const;
+
   const ReferenceCountPtr<VekField>& settings() const { return settings_; }
   CsgShape& shape() { return shape_; }
 
@@ -134,6 +142,8 @@ class CsgViewer : public GlutWindowExaminer {
   void buildSettings();
   // False when the file cannot be opened; the shown model then stays.
   bool reloadWatchedModel();
+  // Shows the text read from the watched file: its model, or its error over the last good one.
+  void applyWatchedText(const std::string& text);
   // The whole left-button menu with the Primitive and Tree lists of the current model;
   // the other sub-menus are made once.
   void buildMenus();
@@ -158,9 +168,10 @@ class CsgViewer : public GlutWindowExaminer {
   void applyRandomOrientation();
   void randomColors();
   // Multiplies the ortho volume's near and far by factor, or moves both by step times
-  // their distance.
+  // their distance; neither goes past the limits of usableDepthRange.
   void scaleDepthRange(double factor);
   void moveDepthRange(double step);
+  void setDepthRange(double zNear, double zFar);
   void applyProjection();
   // The scene of one frame (lights, sky, shape). With a picture, also reads back the view
   // the shape is drawn in, and the depth and colour it leaves.
@@ -169,7 +180,8 @@ class CsgViewer : public GlutWindowExaminer {
   void readPicture(CsgDrawnPicture& picture) const;
   // One frame with the given mode, compared with the reference of the same view; "" or
   // why the frame cannot be verified.
-  std::string verifyFrame(int mode, CsgVerifyResult& result);
+  // cut tells which planes cut the tree in that frame.
+  std::string verifyFrame(int mode, CsgVerifyResult& result, DepthCut& cut);
   // The -verify run: every frame for verifyAndExit, the lines and the exit.
   void verifyAll();
   void drawVerifyOverlay();
@@ -186,6 +198,8 @@ class CsgViewer : public GlutWindowExaminer {
   std::vector<ReferenceCountPtr<VekTextOverlay>> pages_;
   // The watched model file, and the error page of its last reading that failed.
   std::unique_ptr<FileWatch> watch_;
+  // The text last read from the watched file while a menu was open, to show once it closes.
+  std::optional<std::string> waitingText_;
   ReferenceCountPtr<VekTextOverlay> modelErrorPage_;
   bool showModelError_ = false;
   CsgShape shape_;

@@ -36,6 +36,8 @@ class ProbeViewer : public CsgViewer {
       verifyOverlay();
     } else if (scenario_ == "soak") {
       soak();
+    } else if (scenario_ == "depth") {
+      depthRange();
     }
     close();
   }
@@ -233,6 +235,51 @@ class ProbeViewer : public CsgViewer {
     }
   }
 
+  // A frame, then the depth range, the GL error it left, and the CSG page's line about the
+  // depth range, if it has one.
+  void depthFrame(const char* what) {
+    onPreDisplay();
+    onDisplay();
+    const std::string page = statisticsPage();
+    const std::size_t line = page.find("Depth Range:");
+    std::printf("%s: ortho %g %g error %#x %s\n", what, ortho().zNear, ortho().zFar, glGetError(),
+                line == std::string::npos ? "-" : page.substr(line).c_str());
+  }
+
+  // The depth range keys with SCS on a drilled block: pressed until the planes cut it, then
+  // held down far past where the range would collapse or overflow. The CSG page is shown in
+  // every frame and Verify run where the planes cut.
+  void depthRange() {
+    loadModelText(
+        "Block = box grey scale 12 12 12\n"
+        "Drill = cylinder red scale 4 4 40 translate 0 0 -20\n"
+        "Tree = (Block-Drill)\n");
+    onMenu(command({"Algorithm", "SCS"}));
+    glGetError();
+    const auto keys = [this](unsigned char key, int times) {
+      for (int i = 0; i < times; ++i) onKeyboard(key, 0, 0);
+      // Verify shows its own page; the CSG page again.
+      onKeyboard('#', 0, 0);
+    };
+    // Verify draws under the view that the display loads.
+    onPreDisplay();
+    keys('V', 1);
+    depthFrame("start");
+    keys(']', 20);
+    keys('V', 1);
+    depthFrame("] x 20");
+    keys(']', 500);
+    depthFrame("] x 520");
+    keys('[', 1000);
+    depthFrame("[ x 1000");
+    ortho().zNear = -10.0;
+    ortho().zFar = 10.0;
+    keys('{', 100000);
+    depthFrame("{ x 100000");
+    keys('}', 100000);
+    depthFrame("} x 100000");
+  }
+
   std::string settingText(const char* path) {
     const ReferenceCountPtr<VekField> field = find(settings(), path);
     // The value, without the comment that follows a number.
@@ -246,7 +293,7 @@ class ProbeViewer : public CsgViewer {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: viewer_probe models|commands|frames|large|verify|soak\n");
+    std::fprintf(stderr, "usage: viewer_probe models|commands|frames|large|verify|soak|depth\n");
     return 2;
   }
   std::setvbuf(stdout, nullptr, _IONBF, 0);
