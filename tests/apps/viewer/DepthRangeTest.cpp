@@ -44,8 +44,8 @@ TEST(DepthRangeTest, PlanesCutWhatIsDrawnNotItsBox) {
     products.front().items.push_back(CsgProductItem(sphere, true));
     return products;
   };
-  const Matrix window = matrixScale(Vector(1.0, 1.0, 1.0 / 2.4)) *
-                        matrixTranslate(Vector(0.0, 0.0, 0.5));
+  const Matrix window =
+      matrixScale(Vector(1.0, 1.0, 1.0 / 2.4)) * matrixTranslate(Vector(0.0, 0.0, 0.5));
   struct Case {
     double z;
     double scale;  // of the depth range, about its middle

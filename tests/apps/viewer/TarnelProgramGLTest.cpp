@@ -49,12 +49,12 @@ class TarnelProgramGLTest : public ::testing::Test {
   }
 
   // Runs the program with the arguments in the current working folder, standard input
-  // from the text.
+  // from the text; environment is put before the program, as "NAME=value ".
   ProgramRun run(const std::vector<std::string>& arguments, const std::string& input = "",
-                 const char* program = TARNEL) {
+                 const char* program = TARNEL, const std::string& environment = "") {
     writeAll(root_ / "stdin", input);
-    std::string command = "cd " + quoted(dir_.string()) +
-                          " && XDG_CONFIG_HOME=" + quoted((root_ / "config").string()) +
+    std::string command = "cd " + quoted(dir_.string()) + " && " + environment +
+                          "XDG_CONFIG_HOME=" + quoted((root_ / "config").string()) +
                           " exec timeout 120 " + program;
     for (const std::string& a : arguments) command += " " + quoted(a);
     command += " < " + quoted((root_ / "stdin").string()) + " > " +
@@ -475,7 +475,15 @@ TEST_F(TarnelProgramGLTest, DepthRangeKeysStopAndSayWhenThePlanesCut) {
 // picks from the Model menu, each load building new Tree and Primitive menus and drawing a
 // frame. Resident memory may settle during the first loads; after them it must stay flat.
 TEST_F(TarnelProgramGLTest, ReloadsAndModelPicksGiveBackTheirMemory) {
-  const ProgramRun r = run({"soak"}, "", VIEWER_PROBE);
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer holds freed memory in quarantine; its leak check covers "
+                  "this build";
+#endif
+  // Fixed thresholds: by default the allocator raises its threshold for mapping large blocks
+  // each time one is freed, and from then on keeps such blocks, freed, in resident memory;
+  // now and then that adds 10 MB or more at once, which is no leak.
+  const ProgramRun r = run({"soak"}, "", VIEWER_PROBE,
+                           "MALLOC_MMAP_THRESHOLD_=65536 MALLOC_TRIM_THRESHOLD_=131072 ");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
   std::map<std::string, long> rss;
