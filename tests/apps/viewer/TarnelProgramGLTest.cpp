@@ -481,9 +481,12 @@ TEST_F(TarnelProgramGLTest, ReloadsAndModelPicksGiveBackTheirMemory) {
 #endif
   // Fixed thresholds: by default the allocator raises its threshold for mapping large blocks
   // each time one is freed, and from then on keeps such blocks, freed, in resident memory;
-  // now and then that adds 10 MB or more at once, which is no leak.
+  // now and then that adds 10 MB or more at once, which is no leak. Without the software
+  // rasterizer's threads, whose allocator arenas grow as the machine's load deals out their
+  // work, nothing but the program's own memory is measured.
   const ProgramRun r = run({"soak"}, "", VIEWER_PROBE,
-                           "MALLOC_MMAP_THRESHOLD_=65536 MALLOC_TRIM_THRESHOLD_=131072 ");
+                           "LP_NUM_THREADS=0 MALLOC_MMAP_THRESHOLD_=65536 "
+                           "MALLOC_TRIM_THRESHOLD_=131072 ");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
   std::map<std::string, long> rss;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/apps/viewer/XWindowKeys.h"
+#include "tests/support/PrivateXServer.h"
 #include "tests/support/ProgramFiles.h"
 
 namespace {
@@ -267,6 +268,51 @@ TEST_F(TarnelWatchGLTest, ReloadWaitsForTheOpenMenu) {
   const Picture p = captureUntil([](const Picture& q) { return q.sphere() == "blue"; });
   EXPECT_EQ(p.sphere(), "blue");
   EXPECT_NE(p.hole(), "yellow");
+  EXPECT_EQ(quit(), 1);
+}
+
+// Models picked from the real menu: each pick rebuilds the menus that list the trees and
+// primitives, right after GLUT has closed the menu the pick came from.
+TEST_F(TarnelWatchGLTest, ModelPicksFromTheMenu) {
+  writeAll(dir_ / "model.csg", model("red"));
+  start({"-quiet", "-size", "64", "64", "-set", "tarnel.display.info:Hidden", "model.csg", "+1"});
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(captureUntil([](const Picture& q) { return q.sphere() == "red"; }).sphere(), "red");
+  // The menu's entries: Model, Primitive, Tree, Algorithm, Options, Save, Verify, Close; the
+  // Model menu's: WSCG 2000, WSCG 2002, Graphite 2003, Helix, Misc; WSCG 2000's: Gadget,
+  // Grid, Hollow, Swiss Cheese, Pipe.
+  const auto waitForMenus = [this](int count) {
+    const auto end = Clock::now() + kDeadline;
+    while (keys_.menusShown() != count && Clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return keys_.menusShown() == count;
+  };
+  struct Pick {
+    int model;              // in WSCG 2000
+    const char* primitive;  // a primitive of that model, in its overlap table
+  };
+  for (const Pick pick : {Pick{1, "WP"}, Pick{0, "X1"}}) {
+    SCOPED_TRACE(pick.primitive);
+    keys_.click(8, 8, 1);
+    ASSERT_TRUE(waitForMenus(1)) << "the left button opened no menu";
+    ASSERT_TRUE(keys_.pointAtEntry(0, 8));
+    ASSERT_TRUE(waitForMenus(2)) << "no Model menu";
+    ASSERT_TRUE(keys_.pointAtEntry(0, 5));
+    ASSERT_TRUE(waitForMenus(3)) << "no WSCG 2000 menu";
+    ASSERT_TRUE(keys_.pointAtEntry(pick.model, 5));
+    keys_.clickHere();
+    ASSERT_TRUE(waitForMenus(0)) << "the menu stayed open";
+    // The overlap table of the first tree names the picked model's primitives.
+    char name[32];
+    std::snprintf(name, sizeof name, "%08d.txt", captures_++);
+    keys_.press("semicolon");
+    const auto end = Clock::now() + kDeadline;
+    while (readAll(dir_ / name).find(pick.primitive) == std::string::npos && Clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_NE(readAll(dir_ / name).find(pick.primitive), std::string::npos) << readAll(dir_ / name);
+  }
   EXPECT_EQ(quit(), 1);
 }
 

@@ -1,20 +1,14 @@
-// An X server of a test's own, and key presses and clicks sent through it to another
-// program's window, found by its title.
+// Key presses and clicks sent through the X server to another program's window, found by
+// its title.
 #include "tests/apps/viewer/XWindowKeys.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,49 +42,6 @@ int ignoreError(Display*, XErrorEvent*) {
 }
 
 }  // namespace
-
-PrivateXServer::PrivateXServer() {
-  int ready[2];
-  if (pipe(ready) != 0) return;
-  pid_ = fork();
-  if (pid_ == 0) {
-    close(ready[0]);
-    // The server ends with the test, also when the test is killed, and holds none of the
-    // test's output open.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    const int quiet = open("/dev/null", O_RDWR);
-    dup2(quiet, STDOUT_FILENO);
-    dup2(quiet, STDERR_FILENO);
-    const std::string fd = std::to_string(ready[1]);
-    // -noreset: the server would reset when its last client leaves, and a client that
-    // connects during the reset fails.
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
-           "tcp", "-noreset", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(ready[1]);
-  // Xvfb writes its display number once it accepts clients. Generous for a loaded machine.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  std::string number;
-  while (pid_ > 0 && std::chrono::steady_clock::now() < end) {
-    pollfd wait{ready[0], POLLIN, 0};
-    if (poll(&wait, 1, 100) <= 0) continue;
-    char c = 0;
-    if (read(ready[0], &c, 1) != 1) break;
-    if (c == '\n') {
-      display_ = ":" + number;
-      break;
-    }
-    number += c;
-  }
-  close(ready[0]);
-}
-
-PrivateXServer::~PrivateXServer() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
-  waitpid(pid_, nullptr, 0);
-}
 
 XWindowKeys::XWindowKeys(const std::string& display)
     : display_(XOpenDisplay(display.empty() ? nullptr : display.c_str())) {
@@ -133,19 +84,50 @@ void XWindowKeys::click(int x, int y, int button) {
   XFlush(display);
 }
 
-bool XWindowKeys::menuShown() {
-  Display* display = asDisplay(display_);
+namespace {
+
+// The shown menus, in stacking order: a sub-menu opens above its parent.
+std::vector<Window> menuWindows(Display* display) {
+  std::vector<Window> menus;
   Window root = 0, parent = 0;
   Window* children = nullptr;
   unsigned int count = 0;
   if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-    return false;
-  bool shown = false;
-  for (unsigned int i = 0; i < count && !shown; ++i) {
+    return menus;
+  for (unsigned int i = 0; i < count; ++i) {
     XWindowAttributes attributes;
-    shown = XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-            attributes.map_state == IsViewable && attributes.override_redirect;
+    if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+        attributes.map_state == IsViewable && attributes.override_redirect)
+      menus.push_back(children[i]);
   }
   if (children != nullptr) XFree(children);
-  return shown;
+  return menus;
+}
+
+}  // namespace
+
+int XWindowKeys::menusShown() {
+  return static_cast<int>(menuWindows(asDisplay(display_)).size());
+}
+
+bool XWindowKeys::pointAtEntry(int entry, int entries) {
+  Display* display = asDisplay(display_);
+  const std::vector<Window> menus = menuWindows(display);
+  if (menus.empty()) return false;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, menus.back(), &attributes) == 0) return false;
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, menus.back(), DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  XTestFakeMotionEvent(display, -1, x + attributes.width / 2,
+                       y + attributes.height * (2 * entry + 1) / (2 * entries), CurrentTime);
+  XFlush(display);
+  return true;
+}
+
+void XWindowKeys::clickHere() {
+  Display* display = asDisplay(display_);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
 }

@@ -1,30 +1,9 @@
-// An X server of a test's own, and key presses and clicks sent through it to another
-// program's window, found by its title.
+// Key presses and clicks sent through the X server to another program's window, found by
+// its title.
 #ifndef TARNEL_TESTS_APPS_VIEWER_XWINDOWKEYS_H
 #define TARNEL_TESTS_APPS_VIEWER_XWINDOWKEYS_H
 
-#include <sys/types.h>
-
 #include <string>
-
-// A virtual X server (Xvfb) for one test. Tests that run side by side would otherwise share
-// one display: a window found by its title could be another test's viewer, and the pointer
-// one test moves would move under the other's menus.
-class PrivateXServer {
- public:
-  // Starts Xvfb on a display number it picks itself; display() is empty when it failed.
-  PrivateXServer();
-  ~PrivateXServer();
-  PrivateXServer(const PrivateXServer&) = delete;
-  PrivateXServer& operator=(const PrivateXServer&) = delete;
-
-  // ":<number>", for DISPLAY.
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
 
 // Keeps X's own names (None, Bool, ...) out of the test sources, where they clash with
 // GoogleTest's.
@@ -47,7 +26,14 @@ class XWindowKeys {
   void click(int x, int y, int button);
   // Whether a pop-up menu is shown: GLUT shows its menus as override-redirect top-level
   // windows.
-  bool menuShown();
+  bool menuShown() { return menusShown() > 0; }
+  // How many menus are shown: the open menu and the sub-menus open from it.
+  int menusShown();
+  // Moves the pointer onto the middle of entry (0 first) of the last menu opened, which
+  // has entries entries of equal height; false when no menu is shown.
+  bool pointAtEntry(int entry, int entries);
+  // Clicks the left button where the pointer is.
+  void clickHere();
 
  private:
   void* display_ = nullptr;
