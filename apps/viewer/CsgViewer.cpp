@@ -12,12 +12,14 @@
 
 #include "apps/viewer/CommandLine.h"
 #include "apps/viewer/CsgModelLibrary.h"
+#include "apps/viewer/DepthRange.h"
 #include "apps/viewer/ModelReading.h"
 #include "apps/viewer/PovrayScene.h"
 #include "csg/model/CsgOverlapGraph.h"
 #include "csg/render/CsgZBufferStore.h"
 #include "toolkit/data/GlInfo.h"
 #include "toolkit/data/PrintableText.h"
+#include "toolkit/data/RegularFile.h"
 #include "toolkit/data/StringHelpers.h"
 #include "toolkit/data/VekFont8x8.h"
 #include "toolkit/fields/VekFields.h"
@@ -51,6 +53,10 @@ constexpr double kTwoPi = 6.283185307179586;
 
 // How often a watched model file is looked at.
 constexpr unsigned int kWatchPeriodMs = 500;
+
+// The viewer's timer values: a look at the watched file; the menus have closed.
+constexpr int kWatchLook = 0;
+constexpr int kMenusClosed = 1;
 
 // Uniform in [0, 1) from the toolkit's generator.
 double uniform() {
@@ -252,43 +258,76 @@ void CsgViewer::appendKeys(const std::string& keys) {
 bool CsgViewer::watchModelFile(const std::string& path) {
   const bool looking = watch_ != nullptr;
   watch_ = std::make_unique<FileWatch>(path);
-  const bool opened = reloadWatchedModel();
+  std::string reason;
+  const bool opened = reloadWatchedModel(reason);
   if (!opened) {
-    std::cerr << "Error opening CSG model file: " << path << std::endl;
+    const std::string shown = printableText(path);
+    std::cerr << "Error opening CSG model file: " << shown << "\n"
+              << shown << " " << reason << "." << std::endl;
   }
   // A timer rather than idle steps: idle processing would keep a core busy between looks.
   if (!looking) {
-    startTimer(kWatchPeriodMs, 0);
+    startTimer(kWatchPeriodMs, kWatchLook);
   }
   return opened && !showModelError_;
 }
 
-void CsgViewer::onTimer(int /*value*/) {
+void CsgViewer::onTimer(int value) {
   if (watch_ == nullptr) {
     return;
   }
-  // An editor's save may be caught half way; the rest of it is the next change.
-  if (watch_->changed()) {
-    reloadWatchedModel();
+  if (value == kMenusClosed) {
+    if (!waitingText_) {
+      return;
+    }
+    // A menu opened again before this turn came: wait for that one too.
+    if (GlutMaster::menusInUse()) {
+      GlutMaster::startTimerAfterMenus(this, kMenusClosed);
+      return;
+    }
+    const std::string text = std::move(*waitingText_);
+    waitingText_.reset();
+    applyWatchedText(text);
+    return;
   }
-  startTimer(kWatchPeriodMs, 0);
+  // An editor's save may be caught half way; the rest of it is the next change. A file that
+  // is gone for a moment (saved by a rename) is no news; one that cannot serve is said.
+  std::string reason;
+  if (watch_->changed() && !reloadWatchedModel(reason) && reason != "does not exist") {
+    const std::string shown = printableText(watch_->path());
+    std::cerr << "Error opening CSG model file: " << shown << "\n"
+              << shown << " " << reason << "." << std::endl;
+  }
+  startTimer(kWatchPeriodMs, kWatchLook);
 }
 
-bool CsgViewer::reloadWatchedModel() {
-  std::ifstream file(watch_->path(), std::ios::binary);
-  if (!file) {
+bool CsgViewer::reloadWatchedModel(std::string& reason) {
+  std::string text;
+  if (!readRegularFile(watch_->path(), kModelFileLimit, text, reason)) {
     return false;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  ModelReading reading = readModel(text.str(), std::cout, watch_->path());
+  if (GlutMaster::menusInUse()) {
+    // A later change read before the menus close replaces this one.
+    if (!waitingText_) {
+      GlutMaster::startTimerAfterMenus(this, kMenusClosed);
+    }
+    waitingText_ = text;
+    return true;
+  }
+  applyWatchedText(text);
+  return true;
+}
+
+void CsgViewer::applyWatchedText(const std::string& text) {
+  std::ostream silent(nullptr);
+  ModelReading reading = readModel(text, quiet_ ? silent : std::cout, watch_->path());
   std::cerr << reading.messages;
   if (!reading.ok) {
     std::cerr << "Error loading CSG model." << std::endl;
     modelErrorPage_->setText(reading.messages + "The last good model stays on screen.");
     showModelError_ = true;
     postRedisplay();
-    return true;
+    return;
   }
   const int trees = static_cast<int>(shape_.trees.size());
   const bool keepTree =
@@ -298,7 +337,6 @@ bool CsgViewer::reloadWatchedModel() {
   select(keepTree ? currentSelection_ : 0);
   buildMenus();
   refresh();
-  return true;
 }
 
 void CsgViewer::onOpen() {
@@ -432,8 +470,7 @@ void CsgViewer::onDisplay() {
     stringPrintf(rate, "%s %5.1f fps", csgModeNames[m], meter_.framesPerSecond());
     pages_[pageFrameRate]->setText(rate);
   }
-  pages_[pageCsg]->setText(saveFailure_.empty() ? shape_.statistics.report()
-                                                : shape_.statistics.report() + "\n" + saveFailure_);
+  pages_[pageCsg]->setText(statisticsPage());
 
   if (samples_ >= 0) {
     const bool last = samples_ == 1;
@@ -447,6 +484,29 @@ void CsgViewer::onDisplay() {
       postRedisplay();
     }
   }
+}
+
+std::string CsgViewer::statisticsPage() const {
+  std::string text = shape_.statistics.report();
+  // A save that failed stays said until one works.
+  if (!saveFailure_.empty()) {
+    text += "\n" + saveFailure_;
+  }
+  // Only while the page is shown: the test walks the selection's primitives.
+  if (info_ != pageCsg) {
+    return text;
+  }
+  CsgView view;
+  view.width = width();
+  view.height = height();
+  view.modelView = shape_.transform * shape_.transformation() * frameView_;
+  const std::string cut = depthCutText(depthCut(shape_.products(), view.windowFromModel()));
+  if (!cut.empty()) {
+    std::string line;
+    stringPrintf(line, "\n%-24s %s", "Depth Range:", cut.c_str());
+    text += line;
+  }
+  return text;
 }
 
 void CsgViewer::drawScene(CsgDrawnPicture* picture, CsgView* view) {
@@ -667,15 +727,21 @@ void CsgViewer::randomColors() {
 }
 
 void CsgViewer::scaleDepthRange(double factor) {
-  ortho().zNear *= factor;
-  ortho().zFar *= factor;
-  applyProjection();
+  setDepthRange(ortho().zNear * factor, ortho().zFar * factor);
 }
 
 void CsgViewer::moveDepthRange(double step) {
   const double distance = (ortho().zFar - ortho().zNear) * step;
-  ortho().zNear += distance;
-  ortho().zFar += distance;
+  setDepthRange(ortho().zNear + distance, ortho().zFar + distance);
+}
+
+void CsgViewer::setDepthRange(double zNear, double zFar) {
+  // A key held down stops at the last range that keeps the projection usable.
+  if (!usableDepthRange(zNear, zFar)) {
+    return;
+  }
+  ortho().zNear = zNear;
+  ortho().zFar = zFar;
   applyProjection();
 }
 

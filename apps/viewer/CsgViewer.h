@@ -4,11 +4,13 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "apps/viewer/CaptureController.h"
+#include "apps/viewer/DepthRange.h"
 #include "apps/viewer/FrameRateMeter.h"
 #include "apps/viewer/ViewerMenu.h"
 #include "csg/model/CsgHistograms.h"
@@ -117,14 +119,18 @@ class CsgViewer : public GlutWindowExaminer {
   // whenever it has changed on disk. A reload keeps the view, the algorithm and the
   // selected tree when the new model still has that tree. A text that does not parse
   // keeps the shown model and shows its error in place of the info page until the file
-  // reads again. A file that cannot be opened at first is reported on standard error.
-  // True when the file's model is the one shown now.
+  // reads again. A file that cannot be opened at first is reported on standard error. A
+  // change read while a menu is open waits for the menus to close: GLUT refuses to rebuild
+  // menus while one is in use, and the open one lists the shown model's trees. True when the
+  // file's model is the one shown now.
   bool watchModelFile(const std::string& path);
+  // Under -quiet the reader's progress lines (mesh sizes) are left out.
+  void setQuiet(bool quiet) { quiet_ = quiet; }
 
   void onOpen() override;
   void onClose() override;
   void onIdle() override;
-  // The watched model file's next look.
+  // The watched model file's next look, or the menus' closing that a read change waits for.
   void onTimer(int value) override;
   void onDisplay() override;
   void onKeyboard(unsigned char key, int x, int y) override;
@@ -146,6 +152,10 @@ class CsgViewer : public GlutWindowExaminer {
   // algorithm changes.
   void verify();
 
+  // The CSG information page: the statistics report and, while the page is shown and the
+  // near or far plane cuts the selected tree in the last frame drawn, a line that says so.
+  std::string statisticsPage() const;
+
   const ReferenceCountPtr<VekField>& settings() const { return settings_; }
   // The text the info page shows, as the last frame left it.
   const std::string& pageText(Page page) const { return pages_[page]->text(); }
@@ -154,8 +164,11 @@ class CsgViewer : public GlutWindowExaminer {
  private:
   static VekColor greyBackground() { return VekColor(0.745098, 0.745098, 0.745098, 1.0); }
   void buildSettings();
-  // False when the file cannot be opened; the shown model then stays.
-  bool reloadWatchedModel();
+  // False, with why in reason, when the file cannot be read (it is gone, no regular file or
+  // too large); the shown model then stays.
+  bool reloadWatchedModel(std::string& reason);
+  // Shows the text read from the watched file: its model, or its error over the last good one.
+  void applyWatchedText(const std::string& text);
   // The whole left-button menu with the Primitive and Tree lists of the current model;
   // the other sub-menus are made once.
   void buildMenus();
@@ -185,9 +198,10 @@ class CsgViewer : public GlutWindowExaminer {
   // statistics page why it could not.
   void saveIniFile();
   // Multiplies the ortho volume's near and far by factor, or moves both by step times
-  // their distance.
+  // their distance; neither goes past the limits of usableDepthRange.
   void scaleDepthRange(double factor);
   void moveDepthRange(double step);
+  void setDepthRange(double zNear, double zFar);
   void applyProjection();
   // The scene of one frame (lights, sky, shape). With a picture, also reads back the view
   // the shape is drawn in, and the depth and colour it leaves.
@@ -196,7 +210,8 @@ class CsgViewer : public GlutWindowExaminer {
   void readPicture(CsgDrawnPicture& picture) const;
   // One frame with the given mode, compared with the reference of the same view; "" or
   // why the frame cannot be verified.
-  std::string verifyFrame(int mode, CsgVerifyResult& result);
+  // cut tells which planes cut the tree in that frame.
+  std::string verifyFrame(int mode, CsgVerifyResult& result, DepthCut& cut);
   // The -verify run: every frame for verifyAndExit, the lines and the exit.
   void verifyAll();
   void drawVerifyOverlay();
@@ -218,6 +233,8 @@ class CsgViewer : public GlutWindowExaminer {
   std::vector<ReferenceCountPtr<VekTextOverlay>> pages_;
   // The watched model file, and the error page of its last reading that failed.
   std::unique_ptr<FileWatch> watch_;
+  // The text last read from the watched file while a menu was open, to show once it closes.
+  std::optional<std::string> waitingText_;
   ReferenceCountPtr<VekTextOverlay> modelErrorPage_;
   bool showModelError_ = false;
   CsgShape shape_;
@@ -248,6 +265,7 @@ class CsgViewer : public GlutWindowExaminer {
   // The last "|" save that failed, as its message; empty after one that worked.
   std::string saveFailure_;
   bool saveIni_ = false;
+  bool quiet_ = false;
   std::string pendingKeys_;
   // Set while pending keys play: a key may draw the frame again (a capture does), and
   // that frame must not play the keys that wait for the next one.

@@ -2,10 +2,15 @@
 #ifndef TARNEL_APPS_VIEWER_MODELREADING_H
 #define TARNEL_APPS_VIEWER_MODELREADING_H
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
 #include "csg/model/CsgModel.h"
+
+// The largest model file read: far above any model a person writes, and far below what
+// would exhaust the machine.
+constexpr std::size_t kModelFileLimit = std::size_t(256) << 20;
 
 struct ModelReading {
   CsgModel model;

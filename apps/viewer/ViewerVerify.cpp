@@ -24,6 +24,19 @@ bool faulty() {
   return std::getenv("TARNEL_VERIFY_FAULT") != nullptr;
 }
 
+// The line that reports one verified frame. A near or far plane that cuts the tree removes
+// surfaces the reference keeps, so a disagreement then names it as its cause; an agreement
+// covers only what lies between the planes, so it names them too.
+std::string verdictLine(int mode, const std::string& error, const CsgVerifyResult& result,
+                        const DepthCut& cut) {
+  if (!error.empty()) return std::string(csgModeNames[mode]) + ": " + error;
+  std::string line = result.line(csgModeNames[mode]);
+  if (cut.any()) {
+    line += (result.passes() ? "; " : "; cause: ") + depthCutText(cut);
+  }
+  return line;
+}
+
 }  // namespace
 
 void CsgViewer::verifyAndExit() {
@@ -38,10 +51,9 @@ void CsgViewer::verifyAll() {
   for (int mode = csgModeGoldfeather; mode <= csgModeScs; ++mode) {
     if (one && mode != shape_.mode) continue;
     CsgVerifyResult result;
-    const std::string error = verifyFrame(mode, result);
-    std::cout << (error.empty() ? result.line(csgModeNames[mode])
-                                : std::string(csgModeNames[mode]) + ": " + error)
-              << std::endl;
+    DepthCut cut;
+    const std::string error = verifyFrame(mode, result, cut);
+    std::cout << verdictLine(mode, error, result, cut) << std::endl;
     if (!error.empty() || !result.passes()) status = 2;
   }
   // Closing the last window ends the process with status 1; the verdict needs its own.
@@ -77,7 +89,7 @@ void CsgViewer::readPicture(CsgDrawnPicture& picture) const {
   glPopClientAttrib();
 }
 
-std::string CsgViewer::verifyFrame(int mode, CsgVerifyResult& result) {
+std::string CsgViewer::verifyFrame(int mode, CsgVerifyResult& result, DepthCut& cut) {
   const int shownMode = shape_.mode;
   const bool solid = shape_.solid();
   const CsgOptions options = shape_.options;
@@ -106,6 +118,7 @@ std::string CsgViewer::verifyFrame(int mode, CsgVerifyResult& result) {
   const CsgReference reference(shape_.current());
   if (!reference.valid()) return "cannot verify: " + reference.error();
   result = csgVerify(picture, reference.render(view));
+  cut = depthCut(shape_.products(), view.windowFromModel());
   return "";
 }
 
@@ -113,9 +126,9 @@ void CsgViewer::verify() {
   const bool csg = shape_.mode >= csgModeGoldfeather && shape_.mode <= csgModeScs;
   const int mode = csg ? shape_.mode : csgModeScs;
   CsgVerifyResult result;
-  const std::string error = verifyFrame(mode, result);
-  const std::string line = error.empty() ? result.line(csgModeNames[mode])
-                                         : std::string(csgModeNames[mode]) + ": " + error;
+  DepthCut cut;
+  const std::string error = verifyFrame(mode, result, cut);
+  const std::string line = verdictLine(mode, error, result, cut);
   std::cout << line << std::endl;
   pages_[pageVerify]->setText(line);
   info_ = pageVerify;

@@ -15,9 +15,6 @@
 
 namespace {
 
-// Far above any model a person writes, and far below what would exhaust the machine.
-constexpr std::size_t kModelFileLimit = std::size_t(256) << 20;
-
 // The model named on the command line, read and parsed before any window opens, so that a
 // scripted run whose model cannot be had draws nothing.
 struct StartModel {
@@ -74,6 +71,7 @@ CsgViewer* startUp(const CommandLine& line, StartModel& start) {
           : "tarnel.shape.mode:SCS\ntarnel.display.info:Hidden\n" + line.settings;
   auto window = std::make_unique<CsgViewer>(line.width, line.height, settings, line.iniFile);
   CsgViewer* const viewer = window.get();
+  viewer->setQuiet(line.quiet);
   GlutMaster::openWindow(std::move(window));
   if (line.fullScreen) {
     viewer->enterFullScreen();

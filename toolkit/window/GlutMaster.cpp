@@ -24,6 +24,9 @@ struct DispatcherState {
   // Started timers by the id that GLUT hands back: the object and its value.
   std::map<int, std::pair<GlutTimer*, int>> timers;
   int nextTimer = 0;
+  // Timers waiting for the menus to close: the object and its value.
+  std::vector<std::pair<GlutTimer*, int>> afterMenus;
+  bool menusInUse = false;
   std::deque<GlutWindow*> openQueue;
   std::deque<GlutWindow*> closeQueue;
   std::map<int, std::unique_ptr<GlutWindow>> windows;
@@ -63,6 +66,7 @@ void GlutMaster::initialise() {
   // freeglut would end the process itself when the window manager closes a window,
   // without onClose; instead such a close arrives at closeCallback.
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+  glutMenuStatusFunc(menuStatusCallback);
   s.initialised = true;
 }
 
@@ -239,6 +243,34 @@ void GlutMaster::stopTimers(const GlutTimer* t) {
   for (auto entry = timers.begin(); entry != timers.end();) {
     entry = entry->second.first == t ? timers.erase(entry) : std::next(entry);
   }
+  auto& waiting = state().afterMenus;
+  waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
+                               [t](const auto& entry) { return entry.first == t; }),
+                waiting.end());
+}
+
+void GlutMaster::startTimerAfterMenus(GlutTimer* t, int value) {
+  if (t == nullptr) return;
+  DispatcherState& s = state();
+  if (s.menusInUse) {
+    s.afterMenus.emplace_back(t, value);
+  } else {
+    startTimer(t, 0, value);
+  }
+}
+
+bool GlutMaster::menusInUse() {
+  return state().menusInUse;
+}
+
+void GlutMaster::menuStatusCallback(int status, int, int) {
+  DispatcherState& s = state();
+  s.menusInUse = status == GLUT_MENU_IN_USE;
+  if (s.menusInUse) return;
+  // From timers rather than from here: GLUT may still be closing its menus when it reports.
+  const std::vector<std::pair<GlutTimer*, int>> waiting = std::move(s.afterMenus);
+  s.afterMenus.clear();
+  for (const auto& [t, value] : waiting) startTimer(t, 0, value);
 }
 
 GlutWindow* GlutMaster::current() {

@@ -32,6 +32,13 @@ class GlutMaster {
   // Calls t's prepareTimer and onTimer(value) once, from the main loop, after at least
   // milliseconds. An object destroyed before then is not called. Null does nothing.
   static void startTimer(GlutTimer* t, unsigned int milliseconds, int value);
+  // Calls t's prepareTimer and onTimer(value) once, from a zero-delay timer, when no menu
+  // is in use: right away when none is, otherwise after GLUT reports the menus closed.
+  // Null does nothing.
+  static void startTimerAfterMenus(GlutTimer* t, int value);
+  // True from GLUT's report that a menu has opened until its report that menus are closed.
+  // GLUT refuses to change any menu in between.
+  static bool menusInUse();
   // True while an open or a close is still to run.
   static bool pending();
   // With at least one window, runs GLUT's main loop and never returns; otherwise
@@ -65,6 +72,8 @@ class GlutMaster {
   // Registered by GlutMenu for every GLUT menu; GLUT makes the window in which the
   // menu was used current.
   static void menuCallback(int value);
+  // GLUT's report that menus are in use (GLUT_MENU_IN_USE) or not any more.
+  static void menuStatusCallback(int status, int x, int y);
   // The window manager's close of a GLUT window: routed through closeWindow so that
   // onClose runs. Also called for the windows the dispatcher destroys itself, which
   // are no longer in the table by then.

@@ -6,16 +6,18 @@
 #include <string>
 #include <vector>
 
-// The GLUT menu is created with the first entry and never destroyed: clearing removes
-// its items, so one GlutMenu is rebuilt by detach, clear, adding entries, attach.
-// Selections reach the onMenu handler of the window in which the menu was used.
+// The GLUT menu is created with the first entry and destroyed with the object: clearing
+// removes its items and destroys the sub-menus it owns, so one GlutMenu is rebuilt by
+// detach, clear, adding entries, attach. Selections reach the onMenu handler of the window
+// in which the menu was used. GLUT refuses every change to menus while one is in use
+// (GlutMaster::menusInUse); it ends the process instead.
 class GlutMenu {
  public:
   // button is a GLUT mouse button: 0 left, 1 middle, 2 right.
   explicit GlutMenu(int button);
   GlutMenu(const GlutMenu&) = delete;
   GlutMenu& operator=(const GlutMenu&) = delete;
-  // Clears the items and destroys the owned sub-menus.
+  // Clears the items, destroys the owned sub-menus, then the GLUT menu.
   ~GlutMenu();
 
   void addEntry(const std::string& label, int value);

@@ -37,6 +37,12 @@ bool waitFor(int milliseconds, const std::function<bool()>& done) {
   return true;
 }
 
+// Xlib's default handler ends the process on any error, such as a window that closed between
+// listing the windows and asking for its attributes; the driver's own waits fail instead.
+int ignoreError(Display*, XErrorEvent*) {
+  return 0;
+}
+
 struct Box {
   int x = 0, y = 0, width = 0, height = 0;
 };
@@ -157,6 +163,7 @@ Run saveThroughMenu(const std::string& program, const std::string& directory, Sa
     run.problem = "no X display";
     return run;
   }
+  XSetErrorHandler(ignoreError);
   int event = 0, error = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
     run.problem = "the X server has no XTEST extension";

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "apps/depthcopy/DepthCopyWindow.h"
 #include "tests/apps/depthcopy/PelluxDriver.h"
+#include "tests/support/PrivateXServer.h"
 #include "toolkit/framebuffer/DepthCopyCheck.h"
 
 namespace {
@@ -65,7 +67,18 @@ Capture saveThroughMenu(pellux::SaveEntry entry, const std::string& header, long
   capture.directory = directory;
   const std::string name = "00000000.ppm";
   const long bytes = static_cast<long>(header.size()) + pixelBytes;
+  // pellux and the pointer that drives it on an X server of their own: on the display that
+  // the tests share, a window opening over pellux's would take the clicks.
+  PrivateXServer server;
+  if (server.display().empty()) {
+    capture.run.problem = "Xvfb did not start";
+    return capture;
+  }
+  const char* shared = std::getenv("DISPLAY");
+  const std::string sharedDisplay = shared != nullptr ? shared : "";
+  setenv("DISPLAY", server.display().c_str(), 1);
   capture.run = pellux::saveThroughMenu(PELLUX, directory, entry, name, bytes);
+  setenv("DISPLAY", sharedDisplay.c_str(), 1);
   capture.path = capture.directory + "/" + name;
   std::ifstream in(capture.path, std::ios::binary);
   const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

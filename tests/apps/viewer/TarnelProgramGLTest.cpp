@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,12 +49,12 @@ class TarnelProgramGLTest : public ::testing::Test {
   }
 
   // Runs the program with the arguments in the current working folder, standard input
-  // from the text.
+  // from the text; environment is put before the program, as "NAME=value ".
   ProgramRun run(const std::vector<std::string>& arguments, const std::string& input = "",
-                 const char* program = TARNEL) {
+                 const char* program = TARNEL, const std::string& environment = "") {
     writeAll(root_ / "stdin", input);
-    std::string command = "cd " + quoted(dir_.string()) +
-                          " && XDG_CONFIG_HOME=" + quoted((root_ / "config").string()) +
+    std::string command = "cd " + quoted(dir_.string()) + " && " + environment +
+                          "XDG_CONFIG_HOME=" + quoted((root_ / "config").string()) +
                           " exec timeout 120 " + program;
     for (const std::string& a : arguments) command += " " + quoted(a);
     command += " < " + quoted((root_ / "stdin").string()) + " > " +
@@ -452,6 +453,69 @@ TEST_F(TarnelProgramGLTest, BuiltInModelsByMenuRenderInPovray) {
     }
   }
   EXPECT_EQ(failed, "") << firstErrors;
+}
+
+// The depth range keys, pressed and held: the planes cut the drilled block after twenty
+// presses of "]", which the CSG page says and Verify names as the cause of its
+// disagreement; held far longer, each key stops where the projection stays valid, and GL
+// reports no error.
+TEST_F(TarnelProgramGLTest, DepthRangeKeysStopAndSayWhenThePlanesCut) {
+  const ProgramRun r = run({"depth"}, "", VIEWER_PROBE);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> out = lines(r.out);
+  ASSERT_EQ(out.size(), 8u) << r.out;
+  const std::string cut = "the near and far planes cut the selected tree";
+  EXPECT_EQ(out[0].rfind("SCS: 100.00% agree", 0), 0u) << out[0];
+  EXPECT_EQ(out[0].find("cut"), std::string::npos) << out[0];
+  EXPECT_EQ(out[1], "start: ortho -10 10 error 0 -");
+  EXPECT_EQ(out[2].rfind("SCS: 0.00% agree", 0), 0u) << out[2];
+  EXPECT_NE(out[2].find("; cause: " + cut), std::string::npos) << out[2];
+  const std::string page = "Depth Range:             ";
+  const std::vector<std::string> frames = {
+      "] x 20: ortho -0.115292 0.115292 error 0 " + page + cut,
+      // Narrowed to the last range of at least a thousandth, widened to the last whose
+      // planes lie within a million.
+      "] x 520: ortho -0.000544452 0.000544452 error 0 " + page + cut,
+      "[ x 1000: ortho -875812 875812 error 0 -",
+      // Moved, from -10 and 10, until the range is a thousandth of its distance.
+      "{ x 100000: ortho 19980 20000 error 0 " + page + "the near plane cuts the selected tree",
+      "} x 100000: ortho -19999.6 -19979.6 error 0 " + page +
+          "the far plane cuts the selected tree"};
+  EXPECT_EQ(std::vector<std::string>(out.begin() + 3, out.end()), frames);
+}
+
+// A long session gives back what each load took: 200 reloads of a watched file, then 50
+// picks from the Model menu, each load building new Tree and Primitive menus and drawing a
+// frame. Resident memory may settle during the first loads; after them it must stay flat.
+TEST_F(TarnelProgramGLTest, ReloadsAndModelPicksGiveBackTheirMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer holds freed memory in quarantine; its leak check covers "
+                  "this build";
+#endif
+  // Fixed thresholds: by default the allocator raises its threshold for mapping large blocks
+  // each time one is freed, and from then on keeps such blocks, freed, in resident memory;
+  // now and then that adds 10 MB or more at once, which is no leak. Without the software
+  // rasterizer's threads, whose allocator arenas grow as the machine's load deals out their
+  // work, nothing but the program's own memory is measured.
+  const ProgramRun r = run({"soak"}, "", VIEWER_PROBE,
+                           "LP_NUM_THREADS=0 MALLOC_MMAP_THRESHOLD_=65536 "
+                           "MALLOC_TRIM_THRESHOLD_=131072 ");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  std::map<std::string, long> rss;
+  std::istringstream in(r.out);
+  for (std::string what, count; in >> what >> count;) {
+    std::string label;
+    long kilobytes = 0;
+    in >> label >> kilobytes;
+    rss[what + " " + count] = kilobytes;
+  }
+  ASSERT_EQ(rss.size(), 5u) << r.out;
+  // A few MB of slack for the allocator; each leaked menu used to hold about 2.7 MB.
+  const long slack = 4096;
+  EXPECT_LT(rss["reloads 200"] - rss["reloads 10"], slack) << r.out;
+  EXPECT_LT(rss["picks 50"] - rss["picks 10"], slack) << r.out;
 }
 
 }  // namespace

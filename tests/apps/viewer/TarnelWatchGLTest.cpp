@@ -1,9 +1,12 @@
 // tarnel -watch end to end: the real program follows a model file while the test rewrites it
-// in place, replaces it by a rename and saves a text that does not parse. The test sees the
-// picture through the viewer's own F9 captures, sent as key presses through the X server.
+// in place, replaces it by a rename, saves a text that does not parse, and saves while the
+// viewer's menu is open. The test sees the picture through the viewer's own F9 captures, sent
+// as key presses through an X server of the test's own.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "tests/apps/viewer/XWindowKeys.h"
+#include "tests/support/PrivateXServer.h"
 #include "tests/support/ProgramFiles.h"
 
 namespace {
@@ -73,6 +77,7 @@ class TarnelWatchGLTest : public ::testing::Test {
     char pattern[] = "/tmp/tarnel-watch-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
+    ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start";
     ASSERT_TRUE(keys_.connected()) << "no X display";
   }
   void TearDown() override {
@@ -89,8 +94,8 @@ class TarnelWatchGLTest : public ::testing::Test {
 
   // Starts tarnel in the test's folder with its own settings store, in the background.
   void start(const std::vector<std::string>& arguments) {
-    std::string command = "cd " + quoted(dir_.string()) +
-                          " && XDG_CONFIG_HOME=" + quoted((dir_ / "config").string()) + " exec " +
+    std::string command = "cd " + quoted(dir_.string()) + " && DISPLAY=" + server_.display() +
+                          " XDG_CONFIG_HOME=" + quoted((dir_ / "config").string()) + " exec " +
                           TARNEL;
     for (const std::string& a : arguments) command += " " + quoted(a);
     command += " > out 2> err < /dev/null";
@@ -155,7 +160,8 @@ class TarnelWatchGLTest : public ::testing::Test {
   }
 
   fs::path dir_;
-  XWindowKeys keys_;
+  PrivateXServer server_;
+  XWindowKeys keys_{server_.display()};
   pid_t pid_ = 0;
   int captures_ = 0;
 };
@@ -214,6 +220,100 @@ TEST_F(TarnelWatchGLTest, PictureFollowsTheFile) {
   EXPECT_FALSE(p.errorPage());
   EXPECT_NE(p.hole(), "yellow");
 
+  EXPECT_EQ(quit(), 1);
+}
+
+// Whether the file is opened for reading and closed again before the deadline: the viewer
+// has read it. fd is an inotify instance that watches the file for IN_CLOSE_NOWRITE.
+bool readBeforeDeadline(int fd) {
+  const auto end = Clock::now() + kDeadline;
+  char events[4096];
+  while (Clock::now() < end) {
+    pollfd wait{fd, POLLIN, 0};
+    if (poll(&wait, 1, 100) > 0 && read(fd, events, sizeof events) > 0) return true;
+  }
+  return false;
+}
+
+// A save that the viewer reads while its menu is open is shown once the menu has closed;
+// GLUT would end the program if the menus were rebuilt while one is in use.
+TEST_F(TarnelWatchGLTest, ReloadWaitsForTheOpenMenu) {
+  const fs::path file = dir_ / "model.csg";
+  writeAll(file, model("red"));
+  start({"-quiet", "-size", "64", "64", "-set", "tarnel.shape.mode:SCS", "-set",
+         "tarnel.display.info:Hidden", "model.csg", "-watch", "+1"});
+  ASSERT_FALSE(HasFailure());
+  // The first picture: the window is drawn and its menu attached.
+  ASSERT_EQ(captureUntil([](const Picture& q) { return q.sphere() == "red"; }).sphere(), "red");
+
+  // The left button opens the menu, which stays open after the click.
+  const auto end = Clock::now() + kDeadline;
+  keys_.click(8, 8, 1);
+  while (!keys_.menuShown()) {
+    ASSERT_LT(Clock::now(), end) << "the left button opened no menu";
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const int watch = inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, file.c_str(), IN_CLOSE_NOWRITE), 0);
+  writeAll(file, model("blue") + "\n");
+  const bool read = readBeforeDeadline(watch);
+  close(watch);
+  ASSERT_TRUE(read) << "the viewer did not read the saved file";
+  EXPECT_TRUE(keys_.menuShown()) << "the menu closed before the viewer read the file";
+
+  // A right click in the window beside the menu, which opened right of and below the
+  // pointer, closes the menu (the left button would open it again there); the new model
+  // comes.
+  keys_.click(2, 2, 3);
+  const Picture p = captureUntil([](const Picture& q) { return q.sphere() == "blue"; });
+  EXPECT_EQ(p.sphere(), "blue");
+  EXPECT_NE(p.hole(), "yellow");
+  EXPECT_EQ(quit(), 1);
+}
+
+// Models picked from the real menu: each pick rebuilds the menus that list the trees and
+// primitives, right after GLUT has closed the menu the pick came from.
+TEST_F(TarnelWatchGLTest, ModelPicksFromTheMenu) {
+  writeAll(dir_ / "model.csg", model("red"));
+  start({"-quiet", "-size", "64", "64", "-set", "tarnel.display.info:Hidden", "model.csg", "+1"});
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(captureUntil([](const Picture& q) { return q.sphere() == "red"; }).sphere(), "red");
+  // The menu's entries: Model, Primitive, Tree, Algorithm, Options, Save, Verify, Close; the
+  // Model menu's: WSCG 2000, WSCG 2002, Graphite 2003, Helix, Misc; WSCG 2000's: Gadget,
+  // Grid, Hollow, Swiss Cheese, Pipe.
+  const auto waitForMenus = [this](int count) {
+    const auto end = Clock::now() + kDeadline;
+    while (keys_.menusShown() != count && Clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return keys_.menusShown() == count;
+  };
+  struct Pick {
+    int model;              // in WSCG 2000
+    const char* primitive;  // a primitive of that model, in its overlap table
+  };
+  for (const Pick pick : {Pick{1, "WP"}, Pick{0, "X1"}}) {
+    SCOPED_TRACE(pick.primitive);
+    keys_.click(8, 8, 1);
+    ASSERT_TRUE(waitForMenus(1)) << "the left button opened no menu";
+    ASSERT_TRUE(keys_.pointAtEntry(0, 8));
+    ASSERT_TRUE(waitForMenus(2)) << "no Model menu";
+    ASSERT_TRUE(keys_.pointAtEntry(0, 5));
+    ASSERT_TRUE(waitForMenus(3)) << "no WSCG 2000 menu";
+    ASSERT_TRUE(keys_.pointAtEntry(pick.model, 5));
+    keys_.clickHere();
+    ASSERT_TRUE(waitForMenus(0)) << "the menu stayed open";
+    // The overlap table of the first tree names the picked model's primitives.
+    char name[32];
+    std::snprintf(name, sizeof name, "%08d.txt", captures_++);
+    keys_.press("semicolon");
+    const auto end = Clock::now() + kDeadline;
+    while (readAll(dir_ / name).find(pick.primitive) == std::string::npos && Clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_NE(readAll(dir_ / name).find(pick.primitive), std::string::npos) << readAll(dir_ / name);
+  }
   EXPECT_EQ(quit(), 1);
 }
 

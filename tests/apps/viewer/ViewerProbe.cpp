@@ -4,7 +4,9 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +38,10 @@ class ProbeViewer : public CsgViewer {
       verifyOverlay();
     } else if (scenario_ == "save") {
       save();
+    } else if (scenario_ == "soak") {
+      soak();
+    } else if (scenario_ == "depth") {
+      depthRange();
     }
     close();
   }
@@ -207,6 +213,93 @@ class ProbeViewer : public CsgViewer {
     }
   }
 
+  // Resident memory of this process, from /proc; 0 when it cannot be read.
+  static long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+  }
+
+  // A watched model file rewritten and reloaded 200 times, each reload followed by a frame,
+  // then 50 picks from the Model menu; resident memory after the 10th, 100th and 200th
+  // reload and after the 10th and 50th pick. Both models have trees and primitives of their
+  // own, so every load builds new Tree and Primitive menus.
+  void soak() {
+    const std::string models[2] = {
+        "S = sphere red scale 6 6 6\nH = box yellow scale 2 2 20 translate 0 0 -10\n"
+        "Tree = (S-H)\nTree = (H.S)\n",
+        "S = sphere blue scale 5 5 5\nH = cylinder green scale 2 2 20 translate 0 0 -10\n"
+        "C = cone red\nTree = ((S-H)-C)\nTree = (H.S)\nTree = (S+C)\n"};
+    std::ofstream("soak.csg") << models[0];
+    watchModelFile("soak.csg");
+    for (int reload = 1; reload <= 200; ++reload) {
+      // The two texts differ in size, so every rewrite is a change however coarse the
+      // file times are.
+      std::ofstream("soak.csg") << models[reload % 2];
+      onTimer(0);
+      onPreDisplay();
+      onDisplay();
+      if (reload == 10 || reload == 100 || reload == 200) {
+        std::printf("reloads %d rss %ld\n", reload, residentKilobytes());
+      }
+    }
+    const int picks[2] = {findMenuEntry(modelMenu(), {"WSCG 2000", "Gadget"})->value,
+                          findMenuEntry(modelMenu(), {"Misc", "Row"})->value};
+    for (int pick = 1; pick <= 50; ++pick) {
+      onMenu(picks[pick % 2]);
+      onPreDisplay();
+      onDisplay();
+      if (pick == 10 || pick == 50) std::printf("picks %d rss %ld\n", pick, residentKilobytes());
+    }
+  }
+
+  // A frame, then the depth range, the GL error it left, and the CSG page's line about the
+  // depth range, if it has one.
+  void depthFrame(const char* what) {
+    onPreDisplay();
+    onDisplay();
+    const std::string page = statisticsPage();
+    const std::size_t line = page.find("Depth Range:");
+    std::printf("%s: ortho %g %g error %#x %s\n", what, ortho().zNear, ortho().zFar, glGetError(),
+                line == std::string::npos ? "-" : page.substr(line).c_str());
+  }
+
+  // The depth range keys with SCS on a drilled block: pressed until the planes cut it, then
+  // held down far past where the range would collapse or overflow. The CSG page is shown in
+  // every frame and Verify run where the planes cut.
+  void depthRange() {
+    loadModelText(
+        "Block = box grey scale 12 12 12\n"
+        "Drill = cylinder red scale 4 4 40 translate 0 0 -20\n"
+        "Tree = (Block-Drill)\n");
+    onMenu(command({"Algorithm", "SCS"}));
+    glGetError();
+    const auto keys = [this](unsigned char key, int times) {
+      for (int i = 0; i < times; ++i) onKeyboard(key, 0, 0);
+      // Verify shows its own page; the CSG page again.
+      onKeyboard('#', 0, 0);
+    };
+    // Verify draws under the view that the display loads.
+    onPreDisplay();
+    keys('V', 1);
+    depthFrame("start");
+    keys(']', 20);
+    keys('V', 1);
+    depthFrame("] x 20");
+    keys(']', 500);
+    depthFrame("] x 520");
+    keys('[', 1000);
+    depthFrame("[ x 1000");
+    ortho().zNear = -10.0;
+    ortho().zFar = 10.0;
+    keys('{', 100000);
+    depthFrame("{ x 100000");
+    keys('}', 100000);
+    depthFrame("} x 100000");
+  }
+
   std::string settingText(const char* path) {
     const ReferenceCountPtr<VekField> field = find(settings(), path);
     // The value, without the comment that follows a number.
@@ -220,7 +313,8 @@ class ProbeViewer : public CsgViewer {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: viewer_probe models|commands|frames|large|verify|save\n");
+    std::fprintf(stderr,
+                 "usage: viewer_probe models|commands|frames|large|verify|save|soak|depth\n");
     return 2;
   }
   std::setvbuf(stdout, nullptr, _IONBF, 0);
