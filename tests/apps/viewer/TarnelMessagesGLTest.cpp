@@ -666,4 +666,27 @@ TEST_F(TarnelMessagesGLTest, AModelThatFailsShowsItsErrorOnScreen) {
   EXPECT_GT(with, without + 5000) << "without the error " << without << ", with it " << with;
 }
 
+// Model files that are no regular files are refused with a message, without being read: a
+// FIFO would block the start for ever and /dev/zero fill the memory. The viewer goes on.
+TEST_F(TarnelMessagesGLTest, SpecialModelFilesAreRefused) {
+  ASSERT_EQ(mkfifo((dir_ / "model.fifo").c_str(), 0600), 0);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string name;
+  };
+  const Case cases[] = {
+      {{"model.fifo"}, "model.fifo"},
+      {{"/dev/zero"}, "/dev/zero"},
+      {{"-watch", "model.fifo"}, "model.fifo"},
+      {{"-watch", "/dev/zero"}, "/dev/zero"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + " " + c.name);
+    const ProgramRun r = run(kTwoFrames + c.arguments);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error opening CSG model file: " + c.name + "\n" + c.name +
+                         " is not a regular file.\n");
+  }
+}
+
 }  // namespace
