@@ -19,6 +19,7 @@ void GlutCone::draw() {
   transformation_.glMultMatrix();
   applyColor();
   geometry_.draw(
+      "GlutCone",
       {solid_ ? 1.0 : 0.0, base_, height_, double(slices_), double(stacks_), closed_ ? 1.0 : 0.0},
       [this] { issueGeometry(); });
   glPopMatrix();

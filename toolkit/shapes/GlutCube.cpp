@@ -17,7 +17,7 @@ void GlutCube::draw() {
   glPushMatrix();
   transformation_.glMultMatrix();
   applyColor();
-  geometry_.draw({solid_ ? 1.0 : 0.0, size_}, [this] {
+  geometry_.draw("GlutCube", {solid_ ? 1.0 : 0.0, size_}, [this] {
     if (solid_) {
       glutSolidCube(size_);
     } else {

@@ -20,6 +20,7 @@ void GlutCylinder::draw() {
   transformation_.glMultMatrix();
   applyColor();
   geometry_.draw(
+      "GlutCylinder",
       {solid_ ? 1.0 : 0.0, radius_, height_, double(slices_), double(stacks_), double(loops_)},
       [this] { issueGeometry(); });
   glPopMatrix();

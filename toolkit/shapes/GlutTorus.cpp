@@ -16,7 +16,8 @@ void GlutTorus::draw() {
   glPushMatrix();
   transformation_.glMultMatrix();
   applyColor();
-  geometry_.draw({solid_ ? 1.0 : 0.0, innerRadius_, outerRadius_, double(sides_), double(rings_)},
+  geometry_.draw("GlutTorus",
+                 {solid_ ? 1.0 : 0.0, innerRadius_, outerRadius_, double(sides_), double(rings_)},
                  [this] {
                    if (solid_) {
                      glutSolidTorus(innerRadius_, outerRadius_, sides_, rings_);

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <map>
+#include <string>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -72,16 +75,55 @@ void VekDisplayList::reset() {
   context_ = nullptr;
 }
 
-void VekPreparedGeometry::draw(std::initializer_list<double> parameters,
+namespace {
+
+// The lists that prepared geometry shares, by context, kind and parameters. Each list's
+// owner keeps the map alive and takes its entry out when the last user lets the list go.
+using ListKey = std::tuple<const void*, std::string, std::vector<double>>;
+using ListMap = std::map<ListKey, std::weak_ptr<const VekDisplayList>>;
+
+std::shared_ptr<ListMap> sharedLists() {
+  static const std::shared_ptr<ListMap> lists = std::make_shared<ListMap>();
+  return lists;
+}
+
+// The list of that key in the current context, compiled now unless another user has it;
+// null when no list can be compiled.
+std::shared_ptr<const VekDisplayList> sharedList(ListKey key, const std::function<void()>& issue) {
+  const std::shared_ptr<ListMap> lists = sharedLists();
+  const auto found = lists->find(key);
+  if (found != lists->end()) {
+    if (std::shared_ptr<const VekDisplayList> list = found->second.lock()) {
+      if (list->ready()) return list;
+    }
+  }
+  VekDisplayList compiled;
+  if (!compiled.compile(issue)) return nullptr;
+  std::shared_ptr<const VekDisplayList> list(new VekDisplayList(std::move(compiled)),
+                                             [lists, key](const VekDisplayList* gone) {
+                                               const auto entry = lists->find(key);
+                                               if (entry != lists->end() && entry->second.expired())
+                                                 lists->erase(entry);
+                                               delete gone;
+                                             });
+  (*lists)[std::move(key)] = list;
+  return list;
+}
+
+}  // namespace
+
+void VekPreparedGeometry::draw(const char* kind, std::initializer_list<double> parameters,
                                const std::function<void()>& issue) {
   const bool same = parameters_.size() == parameters.size() &&
                     std::equal(parameters.begin(), parameters.end(), parameters_.begin());
-  if (!same || !list_.ready()) {
+  if (!same || !list_ || !list_->ready()) {
     parameters_.assign(parameters.begin(), parameters.end());
-    if (!list_.compile(issue)) {
+    list_.reset();
+    list_ = sharedList(ListKey(currentContext(), kind, parameters_), issue);
+    if (!list_) {
       issue();
       return;
     }
   }
-  list_.call();
+  list_->call();
 }

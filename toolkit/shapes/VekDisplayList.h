@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 // One display list, owned. A list belongs to the GL context that compiled it: the owner
@@ -40,19 +41,23 @@ class VekDisplayList {
 };
 
 // Geometry that a shape draws from a display list, compiled the first time and again only
-// when the parameters that shaped it change (or the context does). Colour, placement and
-// drawing modes stay outside the list, with the caller.
+// when the parameters that shaped it change (or the context does). Shapes whose geometry has
+// the same kind and parameters share one list in a context, so a model of ten thousand
+// equal spheres compiles one sphere; the list goes when the last of them lets it go. Colour,
+// placement and drawing modes stay outside the list, with the caller.
 class VekPreparedGeometry {
  public:
-  // Draws what issue draws for these parameters (all numbers and flags the geometry
-  // depends on, compared exactly). While another list is being compiled, issue runs
-  // directly, so its commands go into that list.
-  void draw(std::initializer_list<double> parameters, const std::function<void()>& issue);
-  // The list, for tests: its name and whether it is ready.
-  const VekDisplayList& list() const { return list_; }
+  // Draws what issue draws for this kind of geometry (a name that no other builder uses) and
+  // these parameters (every number and flag the geometry depends on, compared exactly).
+  // While another list is being compiled, issue runs directly, so its commands go into that
+  // list.
+  void draw(const char* kind, std::initializer_list<double> parameters,
+            const std::function<void()>& issue);
+  // The name of the list drawn last; 0 when there is none.
+  GLuint listName() const { return list_ ? list_->name() : 0; }
 
  private:
-  VekDisplayList list_;
+  std::shared_ptr<const VekDisplayList> list_;
   std::vector<double> parameters_;
 };
 

@@ -89,8 +89,7 @@ void expectSamePixels(VekShape& shape, const std::function<void()>& direct,
   }
 }
 
-void gluSolidCylinder(double base, double top, double height, int slices, int stacks,
-                      int loops) {
+void gluSolidCylinder(double base, double top, double height, int slices, int stacks, int loops) {
   GLUquadric* quadric = gluNewQuadric();
   gluQuadricNormals(quadric, GLU_SMOOTH);
   gluCylinder(quadric, base, top, height, slices, stacks);
@@ -206,8 +205,7 @@ TEST_F(VekDisplayListGLTest, EveryPrimitiveDrawsTheSamePixelsAsItsDirectCalls) {
          sphere.setStacks(5);
        },
        [] { glutSolidSphere(1.2, 7, 5); }},
-      {"sphere, wire", sphere, [&] { sphere.setSolid(false); },
-       [] { glutWireSphere(1.2, 7, 5); }},
+      {"sphere, wire", sphere, [&] { sphere.setSolid(false); }, [] { glutWireSphere(1.2, 7, 5); }},
       {"cube", cube, keep, [] { glutSolidCube(2.0); }},
       {"cube, size", cube, [&] { cube.setSize(1.5); }, [] { glutSolidCube(1.5); }},
       {"cube, wire", cube, [&] { cube.setSolid(false); }, [] { glutWireCube(1.5); }},
@@ -225,8 +223,7 @@ TEST_F(VekDisplayListGLTest, EveryPrimitiveDrawsTheSamePixelsAsItsDirectCalls) {
       {"cone", cone, keep, [] { gluSolidCylinder(1.2, 0.0, 2.0, 15, 10, 10); }},
       {"cone, base", cone, [&] { cone.setBase(0.8); },
        [] { gluSolidCylinder(0.8, 0.0, 2.0, 15, 10, 10); }},
-      {"cone, wire", cone, [&] { cone.setSolid(false); },
-       [] { glutWireCone(0.8, 2.0, 15, 10); }},
+      {"cone, wire", cone, [&] { cone.setSolid(false); }, [] { glutWireCone(0.8, 2.0, 15, 10); }},
       {"torus", torus, keep, [] { glutSolidTorus(0.4, 1.2, 10, 16); }},
       {"torus, radii and rings", torus,
        [&] {
@@ -255,7 +252,8 @@ TEST_F(VekDisplayListGLTest, EveryPrimitiveDrawsTheSamePixelsAsItsDirectCalls) {
        [&] {
          const std::size_t last = mesh.vertices().size() - 1;
          const std::size_t d = mesh.addVertex({{1.5, 0.0, 1.5}, VectorZero, VectorZero});
-         mesh.addQuad(mesh.vertex(last - 1), mesh.vertex(d), mesh.vertex(last), mesh.vertex(last - 2));
+         mesh.addQuad(mesh.vertex(last - 1), mesh.vertex(d), mesh.vertex(last),
+                      mesh.vertex(last - 2));
        },
        [&] { issueMesh(mesh); }},
   };
@@ -295,6 +293,43 @@ TEST_F(VekDisplayListGLTest, ListsAreOwnedDeletedAndMovedWithTheirOwner) {
   EXPECT_FALSE(glIsList(name));
 }
 
+// Geometry is compiled once for each kind and parameters, however many shapes draw it, and
+// again when a shape's parameters change; the list goes with its last user.
+TEST_F(VekDisplayListGLTest, GeometryIsCompiledOnceForEachKindAndParameters) {
+  int compiled = 0;
+  const auto issue = [&compiled] {
+    ++compiled;
+    glutSolidCube(1.0);
+  };
+  GLuint shared = 0;
+  GLuint changed = 0;
+  {
+    VekPreparedGeometry first, second, other;
+    first.draw("cube", {1.0, 2.0}, issue);
+    second.draw("cube", {1.0, 2.0}, issue);
+    first.draw("cube", {1.0, 2.0}, issue);
+    EXPECT_EQ(compiled, 1);
+    shared = first.listName();
+    EXPECT_NE(shared, 0u);
+    EXPECT_EQ(second.listName(), shared);
+
+    second.draw("cube", {1.0, 3.0}, issue);
+    EXPECT_EQ(compiled, 2);
+    changed = second.listName();
+    EXPECT_NE(changed, shared);
+    other.draw("box", {1.0, 2.0}, issue);
+    EXPECT_EQ(compiled, 3);
+    EXPECT_NE(other.listName(), shared);
+    EXPECT_TRUE(glIsList(shared));
+  }
+  EXPECT_FALSE(glIsList(shared));
+  EXPECT_FALSE(glIsList(changed));
+  // Compiled again once the last user let it go.
+  VekPreparedGeometry again;
+  again.draw("cube", {1.0, 2.0}, issue);
+  EXPECT_EQ(compiled, 4);
+}
+
 // A shape drawn while the caller compiles a list of its own cannot open a second list: its
 // geometry goes straight into the caller's list, which then draws it whole.
 TEST_F(VekDisplayListGLTest, ShapeDrawnWhileAListCompilesGoesIntoThatList) {
@@ -303,7 +338,8 @@ TEST_F(VekDisplayListGLTest, ShapeDrawnWhileAListCompilesGoesIntoThatList) {
   VekDisplayList outer;
   ASSERT_TRUE(outer.compile([&] { sphere.draw(); }));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  expectSamePixels(sphere, [] { glutSolidSphere(1.5, 15, 15); }, "sphere");
+  expectSamePixels(
+      sphere, [] { glutSolidSphere(1.5, 15, 15); }, "sphere");
   const Pixels fromOuter = drawAndRead([&] { outer.call(); });
   const Pixels direct = drawAndRead([&] {
     sphere.color().glColor();
@@ -328,7 +364,8 @@ TEST_F(VekDisplayListGLTest, AnotherContextGetsItsOwnList) {
   const int second = glutCreateWindow("tarnel display list test");
   setUpView();
   EXPECT_FALSE(first.ready());
-  expectSamePixels(sphere, [] { glutSolidSphere(1.5, 15, 15); }, "sphere in a second context");
+  expectSamePixels(
+      sphere, [] { glutSolidSphere(1.5, 15, 15); }, "sphere in a second context");
   {
     VekDisplayList there;
     ASSERT_TRUE(there.compile([] { glutSolidCube(1.0); }));
@@ -342,7 +379,8 @@ TEST_F(VekDisplayListGLTest, AnotherContextGetsItsOwnList) {
   glutSetWindow(gltest::window());
   setUpView();
   EXPECT_TRUE(glIsList(firstName));
-  expectSamePixels(sphere, [] { glutSolidSphere(1.5, 15, 15); }, "sphere back in the first");
+  expectSamePixels(
+      sphere, [] { glutSolidSphere(1.5, 15, 15); }, "sphere back in the first");
 }
 
 }  // namespace
