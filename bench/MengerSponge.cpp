@@ -53,7 +53,8 @@ std::string mengerSpongeModelText(int level) {
     for (const auto& [u, v] : pairs) {
       for (int a = 0; a < 3; ++a) {
         for (int b = 0; b < 3; ++b) {
-          const std::pair<Run, Run> cell{{u.start + a * width, width}, {v.start + b * width, width}};
+          const std::pair<Run, Run> cell{{u.start + a * width, width},
+                                         {v.start + b * width, width}};
           // Both digits 1: the bar of this level; every finer bar there lies inside it.
           (a == 1 && b == 1 ? holes : next).push_back(cell);
         }
@@ -73,8 +74,8 @@ std::string mengerSpongeModelText(int level) {
           scale[across[i]] = runs[i].length / 2.0;
           centre[across[i]] = runs[i].start + runs[i].length / 2.0 - half;
         }
-        const std::string name = std::string(1, axisNames[axis]) + std::to_string(k) + "_" +
-                                 std::to_string(bars.size());
+        const std::string name =
+            std::string(1, axisNames[axis]) + std::to_string(k) + "_" + std::to_string(bars.size());
         text << name << " = box orange scale " << scale[0] << ' ' << scale[1] << ' ' << scale[2]
              << " translate " << centre[0] << ' ' << centre[1] << ' ' << centre[2] << '\n';
         bars.push_back(name);
