@@ -96,9 +96,7 @@ std::vector<Scene> scenes() {
       {"Drilling 100", drillingModelText(100), {}},
       {"Drilling 200", drillingModelText(200), {}},
       {"Gadget", builtInModelText("Gadget"), {}},
-      {"Menger sponge 3",
-       mengerSpongeModelText(3),
-       {csgModeGoldfeather, csgModeLayeredGoldfeather, csgModeImprovedLayeredGoldfeather}},
+      {"Menger sponge 3", mengerSpongeModelText(3), {}},
   };
 }
 
