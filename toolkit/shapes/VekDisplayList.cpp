@@ -114,6 +114,11 @@ std::shared_ptr<const VekDisplayList> sharedList(ListKey key, const std::functio
 
 void VekPreparedGeometry::draw(const char* kind, std::initializer_list<double> parameters,
                                const std::function<void()>& issue) {
+  // Inside the caller's list, a call of ours would only refer to a list that may change or go.
+  if (compiling()) {
+    issue();
+    return;
+  }
   const bool same = parameters_.size() == parameters.size() &&
                     std::equal(parameters.begin(), parameters.end(), parameters_.begin());
   if (!same || !list_ || !list_->ready()) {

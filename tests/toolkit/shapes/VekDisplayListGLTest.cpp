@@ -330,23 +330,35 @@ TEST_F(VekDisplayListGLTest, GeometryIsCompiledOnceForEachKindAndParameters) {
   EXPECT_EQ(compiled, 4);
 }
 
-// A shape drawn while the caller compiles a list of its own cannot open a second list: its
-// geometry goes straight into the caller's list, which then draws it whole.
+// A shape drawn while the caller compiles a list of its own cannot open a second list, and a
+// call of its own list would only refer to one that may change or go: its geometry goes
+// straight into the caller's list, which then draws it whole whatever the shape does later.
 TEST_F(VekDisplayListGLTest, ShapeDrawnWhileAListCompilesGoesIntoThatList) {
-  GlutSphere sphere(true, 1.5, 15, 15);
-  sphere.setColor(VekColor(1.0, 0.3, 0.1, 1.0));
-  VekDisplayList outer;
-  ASSERT_TRUE(outer.compile([&] { sphere.draw(); }));
+  GlutSphere fresh(true, 1.5, 15, 15);
+  GlutSphere drawn(true, 1.5, 15, 15);
+  for (GlutSphere* sphere : {&fresh, &drawn}) sphere->setColor(VekColor(1.0, 0.3, 0.1, 1.0));
+  drawn.draw();
+  VekDisplayList withFresh, withDrawn;
+  ASSERT_TRUE(withFresh.compile([&] { fresh.draw(); }));
+  ASSERT_TRUE(withDrawn.compile([&] { drawn.draw(); }));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  // Changed, the spheres let their lists go.
+  fresh.setRadius(1.0);
+  drawn.setRadius(1.0);
   expectSamePixels(
-      sphere, [] { glutSolidSphere(1.5, 15, 15); }, "sphere");
-  const Pixels fromOuter = drawAndRead([&] { outer.call(); });
+      fresh, [] { glutSolidSphere(1.0, 15, 15); }, "fresh sphere changed");
+  expectSamePixels(
+      drawn, [] { glutSolidSphere(1.0, 15, 15); }, "drawn sphere changed");
+
   const Pixels direct = drawAndRead([&] {
-    sphere.color().glColor();
+    drawn.color().glColor();
     glutSolidSphere(1.5, 15, 15);
   });
-  EXPECT_EQ(fromOuter.rgb, direct.rgb);
-  EXPECT_EQ(fromOuter.depth, direct.depth);
+  for (const VekDisplayList* outer : {&withFresh, &withDrawn}) {
+    const Pixels fromOuter = drawAndRead([&] { outer->call(); });
+    EXPECT_EQ(fromOuter.rgb, direct.rgb);
+    EXPECT_EQ(fromOuter.depth, direct.depth);
+  }
 }
 
 // Lists belong to the context that compiled them: in a second window's context the shape
