@@ -83,6 +83,59 @@ std::string builtInModelText(const std::string& label) {
   return {};
 }
 
+// The spheres S<first> to S<last - 1> joined by one operation in nested pairs, so that the text
+// nests only as deep as the logarithm of the count.
+void balancedTree(std::ostringstream& text, char operation, int first, int last) {
+  if (last - first == 1) {
+    text << 'S' << first;
+    return;
+  }
+  const int middle = (first + last) / 2;
+  text << '(';
+  balancedTree(text, operation, first, middle);
+  text << operation;
+  balancedTree(text, operation, middle, last);
+  text << ')';
+}
+
+// The models of the scale section, each of n spheres of radius 1 on a square grid of spacing
+// 1.5, so that neighbours overlap.
+struct Family {
+  const char* name;
+  // A box under the grid, the spheres sitting on its top face, and the tree the box minus
+  // the spheres joined by the operation.
+  bool box;
+  char operation;
+};
+
+// A union of the spheres: n products of one item. The box minus their union: one product of
+// n + 1 items. The box minus their intersection: n products (B-Si), all of which share their
+// one intersected item.
+const Family scaleFamilies[] = {{"Union of spheres", false, '+'},
+                                {"Box minus spheres", true, '+'},
+                                {"Box minus each sphere", true, '.'}};
+
+std::string scaleModelText(const Family& family, int n) {
+  int side = 1;
+  while (side * side < n) ++side;
+  const double spacing = 1.5;
+  std::ostringstream text;
+  if (family.box) {
+    const double half = (side - 1) * spacing / 2.0 + 1.0;
+    text << "B = box gray70 scale " << half << ' ' << half << " 1 translate "
+         << (side - 1) * spacing / 2.0 << ' ' << (side - 1) * spacing / 2.0 << " 0\n";
+  }
+  for (int i = 0; i < n; ++i) {
+    text << 'S' << i << " = sphere " << (family.box ? "orange" : "skyBlue") << " translate "
+         << (i % side) * spacing << ' ' << (i / side) * spacing << ' ' << (family.box ? 1 : 0)
+         << '\n';
+  }
+  text << "Tree = " << (family.box ? "(B-" : "");
+  balancedTree(text, family.operation, 0, n);
+  text << (family.box ? ")\n" : "\n");
+  return text.str();
+}
+
 std::vector<Scene> scenes() {
   return {
       {"Cylinders 10", cylindersModelText(10), {}},
@@ -97,6 +150,7 @@ std::vector<Scene> scenes() {
       {"Drilling 200", drillingModelText(200), {}},
       {"Gadget", builtInModelText("Gadget"), {}},
       {"Menger sponge 3", mengerSpongeModelText(3), {}},
+      {"Union of spheres 10000", scaleModelText(scaleFamilies[0], 10000), {}},
   };
 }
 
@@ -225,59 +279,6 @@ double median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   const std::size_t n = times.size();
   return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2.0;
-}
-
-// The spheres S<first> to S<last - 1> joined by one operation in nested pairs, so that the text
-// nests only as deep as the logarithm of the count.
-void balancedTree(std::ostringstream& text, char operation, int first, int last) {
-  if (last - first == 1) {
-    text << 'S' << first;
-    return;
-  }
-  const int middle = (first + last) / 2;
-  text << '(';
-  balancedTree(text, operation, first, middle);
-  text << operation;
-  balancedTree(text, operation, middle, last);
-  text << ')';
-}
-
-// The models of the scale section, each of n spheres of radius 1 on a square grid of spacing
-// 1.5, so that neighbours overlap.
-struct Family {
-  const char* name;
-  // A box under the grid, the spheres sitting on its top face, and the tree the box minus
-  // the spheres joined by the operation.
-  bool box;
-  char operation;
-};
-
-// A union of the spheres: n products of one item. The box minus their union: one product of
-// n + 1 items. The box minus their intersection: n products (B-Si), all of which share their
-// one intersected item.
-const Family scaleFamilies[] = {{"Union of spheres", false, '+'},
-                                {"Box minus spheres", true, '+'},
-                                {"Box minus each sphere", true, '.'}};
-
-std::string scaleModelText(const Family& family, int n) {
-  int side = 1;
-  while (side * side < n) ++side;
-  const double spacing = 1.5;
-  std::ostringstream text;
-  if (family.box) {
-    const double half = (side - 1) * spacing / 2.0 + 1.0;
-    text << "B = box gray70 scale " << half << ' ' << half << " 1 translate "
-         << (side - 1) * spacing / 2.0 << ' ' << (side - 1) * spacing / 2.0 << " 0\n";
-  }
-  for (int i = 0; i < n; ++i) {
-    text << 'S' << i << " = sphere " << (family.box ? "orange" : "skyBlue") << " translate "
-         << (i % side) * spacing << ' ' << (i / side) * spacing << ' ' << (family.box ? 1 : 0)
-         << '\n';
-  }
-  text << "Tree = " << (family.box ? "(B-" : "");
-  balancedTree(text, family.operation, 0, n);
-  text << (family.box ? ")\n" : "\n");
-  return text.str();
 }
 
 // Modes whose first frame is timed at each size. A mode whose first frame took longer than
