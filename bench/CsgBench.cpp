@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -917,8 +918,16 @@ int compare(const Options& options) {
     return 1;
   }
   self[length] = '\0';
+  // A server that is gone must not end this process as it writes to it: its answers are empty.
+  std::signal(SIGPIPE, SIG_IGN);
   FrameServer fresh(self);
   FrameServer old(options.against);
+  for (FrameServer* server : {&fresh, &old}) {
+    if (server->ask("renderer").empty()) {
+      std::fprintf(stderr, "tarnel_bench: %s does not serve frames.\n", server->path().c_str());
+      return 1;
+    }
+  }
   return options.scale ? compareScale(fresh, old, options) : compareFrames(fresh, old, options);
 }
 
