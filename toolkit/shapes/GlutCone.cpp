@@ -18,28 +18,34 @@ void GlutCone::draw() {
   glPushMatrix();
   transformation_.glMultMatrix();
   applyColor();
-  if (solid_) {
-    const std::unique_ptr<GLUquadric, void (*)(GLUquadric*)> quadric(gluNewQuadric(),
-                                                                     gluDeleteQuadric);
-    // GLU returns null only when it cannot allocate; then there is nothing to draw with.
-    if (quadric) {
-      // The mantle is GLU's open cone, not freeglut's solid cone: that one already
-      // closes its base, and with the base disk added here a ray through the base
-      // would cross three surfaces, which breaks the renderers' parity counts.
-      gluQuadricDrawStyle(quadric.get(), GLU_FILL);
-      gluQuadricNormals(quadric.get(), GLU_SMOOTH);
-      gluQuadricOrientation(quadric.get(), GLU_OUTSIDE);
-      gluCylinder(quadric.get(), base_, 0.0, height_, slices_, stacks_);
-      if (closed_) {
-        // Inside orientation turns the disk at the base to face -z, out of the cone.
-        gluQuadricOrientation(quadric.get(), GLU_INSIDE);
-        gluDisk(quadric.get(), 0.0, base_, slices_, stacks_);
-      }
-    }
-  } else {
-    glutWireCone(base_, height_, slices_, stacks_);
-  }
+  geometry_.draw(
+      "GlutCone",
+      {solid_ ? 1.0 : 0.0, base_, height_, double(slices_), double(stacks_), closed_ ? 1.0 : 0.0},
+      [this] { issueGeometry(); });
   glPopMatrix();
+}
+
+void GlutCone::issueGeometry() const {
+  if (!solid_) {
+    glutWireCone(base_, height_, slices_, stacks_);
+    return;
+  }
+  const std::unique_ptr<GLUquadric, void (*)(GLUquadric*)> quadric(gluNewQuadric(),
+                                                                   gluDeleteQuadric);
+  // GLU returns null only when it cannot allocate; then there is nothing to draw with.
+  if (!quadric) return;
+  // The mantle is GLU's open cone, not freeglut's solid cone: that one already closes its
+  // base, and with the base disk added here a ray through the base would cross three
+  // surfaces, which breaks the renderers' parity counts.
+  gluQuadricDrawStyle(quadric.get(), GLU_FILL);
+  gluQuadricNormals(quadric.get(), GLU_SMOOTH);
+  gluQuadricOrientation(quadric.get(), GLU_OUTSIDE);
+  gluCylinder(quadric.get(), base_, 0.0, height_, slices_, stacks_);
+  if (closed_) {
+    // Inside orientation turns the disk at the base to face -z, out of the cone.
+    gluQuadricOrientation(quadric.get(), GLU_INSIDE);
+    gluDisk(quadric.get(), 0.0, base_, slices_, stacks_);
+  }
 }
 
 double GlutCone::volume() const {

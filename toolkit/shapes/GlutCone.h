@@ -2,6 +2,7 @@
 #ifndef TARNEL_TOOLKIT_SHAPES_GLUTCONE_H
 #define TARNEL_TOOLKIT_SHAPES_GLUTCONE_H
 
+#include "toolkit/shapes/VekDisplayList.h"
 #include "toolkit/shapes/VekShape.h"
 
 // The base disk of radius base lies at z = 0, the apex at z = height. Solid, the
@@ -27,11 +28,16 @@ class GlutCone : public VekShape {
   void setClosed(bool closed) { closed_ = closed; }
 
  private:
+  // The mantle, and the base disk when solid and closed, or the wire cone.
+  void issueGeometry() const;
+
   double base_;
   double height_;
   int slices_;
   int stacks_;
   bool closed_;
+  // The tessellation, compiled once for the parameters above.
+  VekPreparedGeometry geometry_;
 };
 
 #endif

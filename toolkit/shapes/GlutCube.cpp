@@ -17,11 +17,13 @@ void GlutCube::draw() {
   glPushMatrix();
   transformation_.glMultMatrix();
   applyColor();
-  if (solid_) {
-    glutSolidCube(size_);
-  } else {
-    glutWireCube(size_);
-  }
+  geometry_.draw("GlutCube", {solid_ ? 1.0 : 0.0, size_}, [this] {
+    if (solid_) {
+      glutSolidCube(size_);
+    } else {
+      glutWireCube(size_);
+    }
+  });
   glPopMatrix();
 }
 

@@ -2,6 +2,7 @@
 #ifndef TARNEL_TOOLKIT_SHAPES_GLUTCUBE_H
 #define TARNEL_TOOLKIT_SHAPES_GLUTCUBE_H
 
+#include "toolkit/shapes/VekDisplayList.h"
 #include "toolkit/shapes/VekShape.h"
 
 class GlutCube : public VekShape {
@@ -22,6 +23,8 @@ class GlutCube : public VekShape {
 
  private:
   double size_;
+  // The tessellation, compiled once for the parameters above.
+  VekPreparedGeometry geometry_;
 };
 
 #endif

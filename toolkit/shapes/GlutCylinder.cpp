@@ -19,25 +19,32 @@ void GlutCylinder::draw() {
   glPushMatrix();
   transformation_.glMultMatrix();
   applyColor();
+  geometry_.draw(
+      "GlutCylinder",
+      {solid_ ? 1.0 : 0.0, radius_, height_, double(slices_), double(stacks_), double(loops_)},
+      [this] { issueGeometry(); });
+  glPopMatrix();
+}
+
+void GlutCylinder::issueGeometry() const {
   const std::unique_ptr<GLUquadric, void (*)(GLUquadric*)> quadric(gluNewQuadric(),
                                                                    gluDeleteQuadric);
   // GLU returns null only when it cannot allocate; then there is nothing to draw with.
-  if (quadric) {
-    gluQuadricDrawStyle(quadric.get(), solid_ ? GLU_FILL : GLU_SILHOUETTE);
-    gluQuadricNormals(quadric.get(), GLU_SMOOTH);
-    gluQuadricOrientation(quadric.get(), GLU_OUTSIDE);
-    gluCylinder(quadric.get(), radius_, radius_, height_, slices_, stacks_);
-    if (solid_) {
-      // A disk faces +z; inside orientation turns the bottom cap to face -z, and
-      // the half turn about y turns the same disk at the top to face +z.
-      gluQuadricOrientation(quadric.get(), GLU_INSIDE);
-      gluDisk(quadric.get(), 0.0, radius_, slices_, loops_);
-      glTranslatef(0.0f, 0.0f, static_cast<GLfloat>(height_));
-      glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
-      gluDisk(quadric.get(), 0.0, radius_, slices_, loops_);
-    }
+  if (!quadric) return;
+  gluQuadricDrawStyle(quadric.get(), solid_ ? GLU_FILL : GLU_SILHOUETTE);
+  gluQuadricNormals(quadric.get(), GLU_SMOOTH);
+  gluQuadricOrientation(quadric.get(), GLU_OUTSIDE);
+  gluCylinder(quadric.get(), radius_, radius_, height_, slices_, stacks_);
+  if (solid_) {
+    // A disk faces +z; inside orientation turns the bottom cap to face -z, and the half
+    // turn about y turns the same disk at the top to face +z. The turn is part of the
+    // geometry (and of its display list); the caller's matrix push brackets it.
+    gluQuadricOrientation(quadric.get(), GLU_INSIDE);
+    gluDisk(quadric.get(), 0.0, radius_, slices_, loops_);
+    glTranslatef(0.0f, 0.0f, static_cast<GLfloat>(height_));
+    glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
+    gluDisk(quadric.get(), 0.0, radius_, slices_, loops_);
   }
-  glPopMatrix();
 }
 
 double GlutCylinder::volume() const {

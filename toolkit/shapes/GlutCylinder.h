@@ -2,6 +2,7 @@
 #ifndef TARNEL_TOOLKIT_SHAPES_GLUTCYLINDER_H
 #define TARNEL_TOOLKIT_SHAPES_GLUTCYLINDER_H
 
+#include "toolkit/shapes/VekDisplayList.h"
 #include "toolkit/shapes/VekShape.h"
 
 // Runs from z = 0 to z = height around the z axis. Solid, it is closed by two
@@ -28,11 +29,16 @@ class GlutCylinder : public VekShape {
   void setLoops(int loops) { loops_ = loops; }
 
  private:
+  // The walls, and the caps when solid, in local coordinates.
+  void issueGeometry() const;
+
   double radius_;
   double height_;
   int slices_;
   int stacks_;
   int loops_;
+  // The tessellation, compiled once for the parameters above.
+  VekPreparedGeometry geometry_;
 };
 
 #endif

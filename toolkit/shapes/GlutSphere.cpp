@@ -12,11 +12,14 @@ void GlutSphere::draw() {
   glPushMatrix();
   transformation_.glMultMatrix();
   applyColor();
-  if (solid_) {
-    glutSolidSphere(radius_, slices_, stacks_);
-  } else {
-    glutWireSphere(radius_, slices_, stacks_);
-  }
+  geometry_.draw("GlutSphere", {solid_ ? 1.0 : 0.0, radius_, double(slices_), double(stacks_)},
+                 [this] {
+                   if (solid_) {
+                     glutSolidSphere(radius_, slices_, stacks_);
+                   } else {
+                     glutWireSphere(radius_, slices_, stacks_);
+                   }
+                 });
   glPopMatrix();
 }
 

@@ -2,6 +2,7 @@
 #ifndef TARNEL_TOOLKIT_SHAPES_GLUTSPHERE_H
 #define TARNEL_TOOLKIT_SHAPES_GLUTSPHERE_H
 
+#include "toolkit/shapes/VekDisplayList.h"
 #include "toolkit/shapes/VekShape.h"
 
 class GlutSphere : public VekShape {
@@ -28,6 +29,8 @@ class GlutSphere : public VekShape {
   double radius_;
   int slices_;
   int stacks_;
+  // The tessellation, compiled once for the parameters above.
+  VekPreparedGeometry geometry_;
 };
 
 #endif

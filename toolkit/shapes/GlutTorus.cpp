@@ -16,11 +16,15 @@ void GlutTorus::draw() {
   glPushMatrix();
   transformation_.glMultMatrix();
   applyColor();
-  if (solid_) {
-    glutSolidTorus(innerRadius_, outerRadius_, sides_, rings_);
-  } else {
-    glutWireTorus(innerRadius_, outerRadius_, sides_, rings_);
-  }
+  geometry_.draw("GlutTorus",
+                 {solid_ ? 1.0 : 0.0, innerRadius_, outerRadius_, double(sides_), double(rings_)},
+                 [this] {
+                   if (solid_) {
+                     glutSolidTorus(innerRadius_, outerRadius_, sides_, rings_);
+                   } else {
+                     glutWireTorus(innerRadius_, outerRadius_, sides_, rings_);
+                   }
+                 });
   glPopMatrix();
 }
 

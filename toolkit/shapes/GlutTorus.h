@@ -2,6 +2,7 @@
 #ifndef TARNEL_TOOLKIT_SHAPES_GLUTTORUS_H
 #define TARNEL_TOOLKIT_SHAPES_GLUTTORUS_H
 
+#include "toolkit/shapes/VekDisplayList.h"
 #include "toolkit/shapes/VekShape.h"
 
 // A tube of radius innerRadius whose middle runs on the circle of radius
@@ -30,6 +31,8 @@ class GlutTorus : public VekShape {
   double outerRadius_;
   int sides_;
   int rings_;
+  // The tessellation, compiled once for the parameters above.
+  VekPreparedGeometry geometry_;
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <unordered_map>
 #include <utility>
@@ -13,20 +14,12 @@
 
 namespace {
 
-// A face whose first vertex has a zero normal is flat: one face normal for all its
-// vertices. Otherwise each vertex brings its own normal.
-void drawFace(const MeshVertex* const* corners, int count, const Vector& faceNormal) {
-  const bool flat = corners[0]->normal == VectorZero;
-  if (flat) {
-    faceNormal.glNormal();
-  }
-  for (int i = 0; i < count; ++i) {
-    if (!flat) {
-      corners[i]->normal.glNormal();
-    }
-    corners[i]->texCoord.glTexCoord();
-    corners[i]->position.glVertex();
-  }
+void append(std::vector<GLfloat>& array, const Vector& v) {
+  // The conversion GL applies to glVertex3d and its kin, so the arrays hold the very
+  // numbers immediate mode would.
+  array.push_back(static_cast<GLfloat>(v.x));
+  array.push_back(static_cast<GLfloat>(v.y));
+  array.push_back(static_cast<GLfloat>(v.z));
 }
 
 }  // namespace
@@ -142,22 +135,47 @@ void Mesh::draw() {
     glEnable(GL_CULL_FACE);
   }
 
-  glBegin(GL_TRIANGLES);
-  for (const MeshTriangle& triangle : triangles_) {
-    const MeshVertex* corners[3] = {triangle.vertexA(), triangle.vertexB(), triangle.vertexC()};
-    drawFace(corners, 3, triangle.normal());
+  if (arraysRevision_ != revision_) {
+    fillArrays();
+    arraysRevision_ = revision_;
   }
-  glEnd();
-
-  glBegin(GL_QUADS);
-  for (const MeshQuad& quad : quads_) {
-    const MeshVertex* corners[4] = {quad.vertexA(), quad.vertexB(), quad.vertexC(), quad.vertexD()};
-    drawFace(corners, 4, quad.normal());
-  }
-  glEnd();
-
+  const GLsizei triangleVertices = static_cast<GLsizei>(triangles_.size() * 3);
+  const GLsizei quadVertices = static_cast<GLsizei>(quads_.size() * 4);
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, positions_.data());
+  glNormalPointer(GL_FLOAT, 0, normals_.data());
+  glTexCoordPointer(3, GL_FLOAT, 0, texCoords_.data());
+  if (triangleVertices > 0) glDrawArrays(GL_TRIANGLES, 0, triangleVertices);
+  if (quadVertices > 0) glDrawArrays(GL_QUADS, triangleVertices, quadVertices);
+  glPopClientAttrib();
   glPopMatrix();
   glPopAttrib();
+}
+
+void Mesh::fillArrays() {
+  positions_.clear();
+  normals_.clear();
+  texCoords_.clear();
+  // A face whose first vertex has a zero normal is flat: the face normal at all its
+  // vertices. Otherwise each vertex brings its own normal.
+  const auto addFace = [this](std::initializer_list<const MeshVertex*> corners,
+                              const Vector& faceNormal) {
+    const bool flat = (*corners.begin())->normal == VectorZero;
+    for (const MeshVertex* corner : corners) {
+      append(positions_, corner->position);
+      append(normals_, flat ? faceNormal : corner->normal);
+      append(texCoords_, corner->texCoord);
+    }
+  };
+  for (const MeshTriangle& t : triangles_) {
+    addFace({t.vertexA(), t.vertexB(), t.vertexC()}, t.normal());
+  }
+  for (const MeshQuad& q : quads_) {
+    addFace({q.vertexA(), q.vertexB(), q.vertexC(), q.vertexD()}, q.normal());
+  }
 }
 
 bool Mesh::inside(const Vector& point) const {
@@ -208,6 +226,7 @@ bool Mesh::povray(std::ostream& out) const {
 
 std::size_t Mesh::addVertex(const MeshVertex& vertex) {
   vertices_.push_back(vertex);
+  ++revision_;
   return vertices_.size() - 1;
 }
 
@@ -218,11 +237,13 @@ const MeshVertex& Mesh::vertex(std::size_t index) const {
 
 void Mesh::addTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c) {
   triangles_.emplace_back(a, b, c);
+  ++revision_;
 }
 
 void Mesh::addQuad(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
                    const MeshVertex& d) {
   quads_.emplace_back(a, b, c, d);
+  ++revision_;
 }
 
 namespace {

@@ -2,10 +2,13 @@
 #ifndef TARNEL_TOOLKIT_SHAPES_MESH_H
 #define TARNEL_TOOLKIT_SHAPES_MESH_H
 
+#include <GL/gl.h>
+
 #include <cstddef>
 #include <deque>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "toolkit/math/BoundingBox.h"
 #include "toolkit/math/Plane.h"
@@ -124,10 +127,22 @@ class Mesh : public VekShape {
   void setCullFaces(bool cullFaces) { cullFaces_ = cullFaces; }
 
  private:
+  // The vertex arrays of every triangle, then every quad, in local coordinates.
+  void fillArrays();
+
   std::deque<MeshVertex> vertices_;
   std::deque<MeshTriangle> triangles_;
   std::deque<MeshQuad> quads_;
   bool cullFaces_ = false;
+  // Counts the edits; the arrays are filled again when they were filled before the last.
+  unsigned long revision_ = 0;
+  unsigned long arraysRevision_ = ~0ul;
+  // Three floats a face corner: the faces drawn from client-side vertex arrays. Unlike a
+  // display list these give llvmpipe's immediate-mode depths exactly (a list turned a quad
+  // into triangles whose depths differed in the last bit), and they belong to no context.
+  std::vector<GLfloat> positions_;
+  std::vector<GLfloat> normals_;
+  std::vector<GLfloat> texCoords_;
 };
 
 #endif
