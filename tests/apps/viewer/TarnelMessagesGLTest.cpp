@@ -3,7 +3,6 @@
 // must load without a word on standard error. Each run has a fresh folder and settings
 // store; the program's output stays in files there, kept when a check fails.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +16,7 @@
 
 #include "apps/viewer/CommandLine.h"
 #include "csg/model/CsgModel.h"
+#include "tests/support/PngPixels.h"
 #include "tests/support/ProgramFiles.h"
 
 namespace {
@@ -524,19 +524,6 @@ TEST_F(TarnelMessagesGLTest, ScriptedRunsRefuseWhatTheyCannotDraw) {
   }
 }
 
-// A picture decoded: RGB bytes, top row first; empty when the file is no PNG.
-std::string pngPixels(const std::string& file, unsigned int& width, unsigned int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return "";
-  image.format = PNG_FORMAT_RGB;
-  std::string pixels(PNG_IMAGE_SIZE(image), '\0');
-  if (!png_image_finish_read(&image, nullptr, &pixels[0], 0, nullptr)) return "";
-  width = image.width;
-  height = image.height;
-  return pixels;
-}
-
 // The pixels that are not the black backdrop the test draws on.
 std::size_t modelPixels(const std::string& rgb) {
   std::size_t count = 0;
@@ -545,6 +532,18 @@ std::size_t modelPixels(const std::string& rgb) {
   }
   return count;
 }
+
+// One colour capture, 00000000.ppm, on the first idle step after the scripted keys; then
+// the viewer closes.
+const std::vector<std::string> kOneCapture = {"-quiet",
+                                              "-set",
+                                              "tarnel.frame.file:0",
+                                              "-set",
+                                              "tarnel.frame.captureExit:1",
+                                              "-set",
+                                              "tarnel.frame.capture.active:1",
+                                              "-set",
+                                              "tarnel.frame.capture.color:1"};
 
 // On a black backdrop without the sky, so that every lit pixel is the model's.
 const std::vector<std::string> kBlackBackdrop = {
@@ -584,20 +583,9 @@ TEST_F(TarnelMessagesGLTest, OnePictureOfEachExampleFramed) {
   EXPECT_TRUE(file("plain.ppm") != file("zoomed.ppm"));
   // An automatic capture, as scripts take one, shows the keys too, those of later frames
   // included.
-  const std::vector<std::string> capture = {"-quiet",
-                                            "-set",
-                                            "tarnel.frame.file:0",
-                                            "-set",
-                                            "tarnel.frame.captureExit:1",
-                                            "-set",
-                                            "tarnel.frame.capture.active:1",
-                                            "-set",
-                                            "tarnel.frame.capture.color:1",
-                                            "-set",
-                                            "tarnel.display.info:Hidden",
-                                            "-set",
-                                            "tarnel.shape.mode:SCS",
-                                            model};
+  const std::vector<std::string> capture =
+      kOneCapture + std::vector<std::string>{"-set", "tarnel.display.info:Hidden", "-set",
+                                             "tarnel.shape.mode:SCS", model};
   ASSERT_EQ(run(kBlackBackdrop + capture).status, 1);
   const std::string unzoomed = file("00000000.ppm");
   EXPECT_TRUE(unzoomed == file("plain.ppm")) << "00000000.ppm differs from plain.ppm";
@@ -649,15 +637,7 @@ std::size_t darkRedPixels(const std::string& ppm) {
 // A model that fails to load at start says why on screen too, on the red page -watch uses,
 // over the default model.
 TEST_F(TarnelMessagesGLTest, AModelThatFailsShowsItsErrorOnScreen) {
-  const std::vector<std::string> capture = {"-quiet",
-                                            "-set",
-                                            "tarnel.frame.file:0",
-                                            "-set",
-                                            "tarnel.frame.captureExit:1",
-                                            "-set",
-                                            "tarnel.frame.capture.active:1",
-                                            "-set",
-                                            "tarnel.frame.capture.color:1"};
+  const std::vector<std::string>& capture = kOneCapture;
   ASSERT_EQ(run(kBlackBackdrop + capture).status, 1);
   const std::size_t without = darkRedPixels(file("00000000.ppm"));
   writeAll(dir_ / "broken.csg", "A = sphere red\nTree = (A-Q)\n");

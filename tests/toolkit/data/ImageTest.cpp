@@ -1,9 +1,9 @@
 // PPM, TGA and PNG encoders: headers, byte counts, row order and channel order.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <string>
 
+#include "tests/support/PngPixels.h"
 #include "toolkit/data/Image.h"
 
 namespace {
@@ -98,26 +98,13 @@ TEST(TgaTest, RefusesSidesBeyondSixteenBits) {
 
 namespace {
 
-// The PNG decoded again by libpng's simplified reader: RGB bytes, top row first.
-std::string decodePng(const std::string& file, unsigned int& width, unsigned int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return "not a PNG";
-  image.format = PNG_FORMAT_RGB;
-  std::string pixels(PNG_IMAGE_SIZE(image), '\0');
-  if (!png_image_finish_read(&image, nullptr, &pixels[0], 0, nullptr)) return "unreadable";
-  width = image.width;
-  height = image.height;
-  return pixels;
-}
-
 TEST(PngTest, DecodesToTheRowsTopToBottom) {
   const std::string bottom = bytes({1, 2, 3, 4, 5, 6});
   const std::string top = bytes({250, 251, 252, 0, 128, 255});
   std::string out;
   ASSERT_TRUE(writePng(out, 2, 2, bottom + top));
   unsigned int width = 0, height = 0;
-  EXPECT_EQ(decodePng(out, width, height), top + bottom);
+  EXPECT_EQ(pngPixels(out, width, height), top + bottom);
   EXPECT_EQ(width, 2u);
   EXPECT_EQ(height, 2u);
 }
