@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,10 @@ PrivateXServer::PrivateXServer() {
     const int quiet = open("/dev/null", O_RDWR);
     dup2(quiet, STDOUT_FILENO);
     dup2(quiet, STDERR_FILENO);
+    // The sanitizer build preloads its runtime and the GL driver into the tests; they are
+    // meant for the programs under test, and the server, not built with them, cannot start
+    // with them.
+    unsetenv("LD_PRELOAD");
     const std::string fd = std::to_string(ready[1]);
     // -noreset: the server would reset when its last client leaves, and a client that
     // connects during the reset fails.
