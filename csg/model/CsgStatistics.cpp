@@ -53,6 +53,13 @@ void CsgStatistics::forEach(Visit visit) {
 
 void CsgStatistics::reset() {
   forEach([](auto& s) { s.reset(); });
+  notice.clear();
+}
+
+bool CsgStatistics::keepNotice(const std::string& line) {
+  if (!notice.empty()) return false;
+  notice = line;
+  return true;
 }
 
 void CsgStatistics::beginFrame() {
@@ -87,5 +94,6 @@ std::string CsgStatistics::report() const {
                "Stencil Buffer Writes:", valueText(stencilWrites, Kind::buffer).c_str(),
                "Encode Time:", valueText(encodeTime, Kind::time).c_str(),
                "Draw Time:", valueText(drawTime, Kind::time).c_str());
+  if (!notice.empty()) text += "\n" + notice;
   return text;
 }

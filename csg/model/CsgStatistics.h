@@ -62,6 +62,9 @@ struct CsgStatistics {
   CsgStatistic<unsigned int> stencilWrites;
   CsgStatistic<int> encodeTime;  // milliseconds
   CsgStatistic<int> drawTime;    // milliseconds
+  // What a renderer could not draw as asked since the last reset, one line, said once per
+  // selection; empty when all was drawn as asked.
+  std::string notice;
 
   // Clears every statistic and marks all of them unused; done on every selection.
   void reset();
@@ -69,7 +72,11 @@ struct CsgStatistics {
   void beginFrame();
   // Folds every statistic's current value into last, min, max and the mean.
   void endFrame();
-  // The fixed-layout information report: a "Samples:" line and one line per statistic.
+  // Keeps line as the notice unless one is kept already; returns whether it was kept, so the
+  // caller says it elsewhere only once per selection.
+  bool keepNotice(const std::string& line);
+  // The fixed-layout information report: a "Samples:" line and one line per statistic, then
+  // the notice on a line of its own, if there is one.
   std::string report() const;
 
  private:

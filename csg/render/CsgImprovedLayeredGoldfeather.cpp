@@ -31,6 +31,13 @@
 // counted. Then the single-primitive products are drawn shaded, depth-tested against the
 // result.
 //
+// A product with one primitive of more faces over a pixel than the counter bits hold (127
+// with 8 bits) cannot be split further: it is recounted in all the bits (one stencil clear,
+// two more counting draws) and drawn with Layered Goldfeather's passes, each layer merged
+// into the result (one depth save and merge per layer), then coloured by one shading pass of
+// all such products after the last product. That is said once per selection, on the error
+// stream and as the statistics' notice; one still deeper loses its faces beyond 254.
+//
 // Coincident faces (docs/coincident-faces.md): the parity passes draw with GL_LEQUAL, each
 // face pulled toward the viewer by the coincidence margin (toggleParity), so a face at the
 // layer's depth counts as in front of it, whatever GL's rounding.
@@ -38,12 +45,15 @@
 // Leaves the result's depth and shading; the stencil buffer holds what the last passes left.
 // All other state is restored. Phase 2 shades by depth test GL_LESS against the restored
 // depth of earlier products, so it needs no bit-exact round trip; the stencil copies it
-// keeps are exact, being integers.
+// keeps are exact, being integers. Products drawn with Layered's passes are coloured at
+// exactly the result's depth, so they rely on every merge and restore giving back the saved
+// depth bit for bit (see CsgZBufferStore).
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cassert>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "csg/render/CsgRender.h"
@@ -80,6 +90,12 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
   // fewer bits would save the stencil buffer more often.
   const unsigned int splitLimit = std::min(countLimit, (1u << (stencilBits / 2)) - 1);
 
+  // A product with one primitive deeper than countLimit is drawn with Layered Goldfeather's
+  // passes instead, which count in all the bits.
+  const unsigned int layeredLimit = layerCountLimit(stencilBits);
+  CsgProducts layered;
+  bool layeredOverflow = false;
+
   bool merged = false;
   std::vector<std::unique_ptr<StencilCopy>> savedStencils;
   for (const CsgProduct& product : products) {
@@ -95,13 +111,30 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
     // where one count would need them all.
     const CsgProductLayers counted =
         countProductLayers(product, itemRects(product), countLimit, splitLimit);
+    if (counted.overflow) {
+      // The product's layers are merged into the result one by one: Layered Goldfeather's
+      // passes, recounted in all the bits, and shaded with the other such products at the end.
+      glStencilMask(~0u);
+      glClear(GL_STENCIL_BUFFER_BIT);
+      ++statistics.stencilClears.value;
+      const CsgProductLayers deep =
+          countProductLayers(product, itemRects(product), layeredLimit, layeredLimit);
+      layeredOverflow = layeredOverflow || deep.overflow;
+      statistics.frontDepthComplexity.value += static_cast<int>(deep.kA);
+      statistics.backDepthComplexity.value += static_cast<int>(deep.kB);
+      statistics.depthComplexity.value += static_cast<int>(deep.kA + deep.kB);
+      CsgLayerMerge merge(store, statistics, merged);
+      drawMergedLayers(product, deep, stencilBits, statistics, merge);
+      merged = merged || deep.kA + deep.kB != 0;
+      layered.push_back(product);
+      continue;
+    }
     const unsigned int kA = counted.kA;
     const unsigned int kB = counted.kB;
     const unsigned int layers = kA + kB;
     const unsigned int counterBits = bitsToCount(counted.most);
     // Counter bits: at most 7 (a group counts at most 127), so the shift is defined.
     const GLuint layerMask = (GLuint{1} << counterBits) - 1;
-    if (counted.overflow) reportUncountedLayers();
     statistics.frontDepthComplexity.value += static_cast<int>(kA);
     statistics.backDepthComplexity.value += static_cast<int>(kB);
     statistics.depthComplexity.value += static_cast<int>(layers);
@@ -214,6 +247,19 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
       drawn.draw();
     }
     savedStencils.clear();
+  }
+
+  if (!layered.empty()) {
+    std::string line = "Improved Layered: " + std::to_string(layered.size()) +
+                       (layered.size() == 1 ? " product" : " products") +
+                       " drawn with Layered; a primitive has more than " +
+                       std::to_string(countLimit) + " faces over one pixel";
+    if (layeredOverflow) {
+      line += ", one more than " + std::to_string(layeredLimit) + ": its deeper faces are left out";
+    }
+    sayNoticeOnce(statistics, line);
+    // Shading pass of those products: their faces at the result's depth.
+    shadeProducts(layered, options);
   }
 
   // Single-primitive pass: shaded directly, depth-tested against the other products.

@@ -19,6 +19,9 @@
 // has a fragment, within the rectangle its product's intersected primitives share. A layer
 // that an intersected primitive misses cannot survive and draws nothing, though its clears,
 // save and merge are counted. One stencil clear of the whole viewport starts the call.
+// A single primitive of more than 254 faces over a pixel (with 8 bits) cannot be split: its
+// deeper faces are left out, which is said once per selection, on the error stream and as
+// the statistics' notice.
 // Then one depth-only draw of the single-primitive products and the shading pass. The cost
 // follows the depth complexity and the area each layer covers rather than the number of
 // primitives.
@@ -34,11 +37,11 @@
 // restored.
 #include <GL/gl.h>
 
+#include <string>
 #include <vector>
 
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgStencil.h"
-#include "toolkit/shapes/VekShapes.h"
 
 namespace {
 
@@ -71,51 +74,16 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
     // of items are counted apart where one count would saturate.
     const CsgProductLayers layers =
         countProductLayers(product, itemRects(product), countLimit, countLimit);
-    const unsigned int kA = layers.kA;
-    const unsigned int kB = layers.kB;
-    if (layers.overflow) reportUncountedLayers();
-    statistics.frontDepthComplexity.value += static_cast<int>(kA);
-    statistics.backDepthComplexity.value += static_cast<int>(kB);
-    statistics.depthComplexity.value += static_cast<int>(kA + kB);
-    if (kA + kB != 0) {
-      // The counts are cleared wherever the counting passes left them.
-      const CsgScissorScope scissor(layers.counted);
-      glClear(GL_STENCIL_BUFFER_BIT);
+    if (layers.overflow) {
+      // One primitive alone is deeper than a count can hold; no count in these bits can pick
+      // out its deeper faces.
+      sayNoticeOnce(statistics, "Layered: a primitive has more than " + std::to_string(countLimit) +
+                                    " faces over one pixel; its deeper faces are left out");
     }
-
-    const std::size_t batches = parityBatchCount(product.items, product.items.size(), stencilBits);
-    for (unsigned int l = 0; l < kA + kB; ++l) {
-      // Outside its rectangle the layer has no fragment, or no point of the product: the
-      // passes below would leave every pixel there as it was, so they are limited to it.
-      const CsgWindowRect& within = layers.rects[l];
-      merge.begin(within);
-      if (within.empty()) {
-        // No pixel can change: its clears, save and merge are counted as if it had been drawn.
-        statistics.stencilClears.value += static_cast<unsigned int>(2 + batches);
-        merge.end();
-        continue;
-      }
-      const CsgScissorScope scissor(within);
-      if (l != 0) {
-        glClear(GL_STENCIL_BUFFER_BIT);
-      }
-      ++statistics.stencilClears.value;
-      // Layer pass: every fragment of the layer's group counts, and only the one arriving at
-      // count n writes its depth: the group's n-th front face (intersected) or n-th back face
-      // (subtracted) per pixel. Pixels with fewer fragments keep their depth.
-      VekShapes drawn;
-      layerPrimitives(product, layers, l, drawn);
-      drawLayer(layers.layers[l], drawn, ~0u);
-      // Reset pass: counts back to 0 for the parity bits.
-      glClear(GL_STENCIL_BUFFER_BIT);
-      ++statistics.stencilClears.value;
-      // Parity passes against every item, the layer's own included: with GL_LEQUAL a face
-      // at the stored depth counts as in front, so the layer's primitive tests inside when
-      // intersected (its front face flips the bit) and outside when subtracted (both do).
-      clipProductByParity(product.items, product.items.size(), stencilBits, GL_LEQUAL, ~0u,
-                          statistics, layers.itemRects[l], within);
-      merge.end();
-    }
+    statistics.frontDepthComplexity.value += static_cast<int>(layers.kA);
+    statistics.backDepthComplexity.value += static_cast<int>(layers.kB);
+    statistics.depthComplexity.value += static_cast<int>(layers.kA + layers.kB);
+    drawMergedLayers(product, layers, stencilBits, statistics, merge);
   }
 
   // Single-primitive pass: their front faces, depth only.

@@ -344,13 +344,53 @@ CsgProductLayers countProductLayers(const CsgProduct& product,
   return layers;
 }
 
-void reportUncountedLayers() {
-  static bool reported = false;
-  if (reported) return;
-  reported = true;
-  std::cerr << "A primitive has more faces over one pixel than the stencil buffer can count: "
-               "the layered algorithms leave its deeper faces out."
-            << std::endl;
+void sayNoticeOnce(CsgStatistics& statistics, const std::string& line) {
+  if (statistics.keepNotice(line)) std::cerr << line << std::endl;
+}
+
+void drawMergedLayers(const CsgProduct& product, const CsgProductLayers& layers,
+                      unsigned int stencilBits, CsgStatistics& statistics, CsgLayerMerge& merge) {
+  const unsigned int kA = layers.kA;
+  const unsigned int kB = layers.kB;
+  if (kA + kB != 0) {
+    // The counts are cleared wherever the counting passes left them.
+    const CsgScissorScope scissor(layers.counted);
+    glClear(GL_STENCIL_BUFFER_BIT);
+  }
+
+  const std::size_t batches = parityBatchCount(product.items, product.items.size(), stencilBits);
+  for (unsigned int l = 0; l < kA + kB; ++l) {
+    // Outside its rectangle the layer has no fragment, or no point of the product: the
+    // passes below would leave every pixel there as it was, so they are limited to it.
+    const CsgWindowRect& within = layers.rects[l];
+    merge.begin(within);
+    if (within.empty()) {
+      // No pixel can change: its clears, save and merge are counted as if it had been drawn.
+      statistics.stencilClears.value += static_cast<unsigned int>(2 + batches);
+      merge.end();
+      continue;
+    }
+    const CsgScissorScope scissor(within);
+    if (l != 0) {
+      glClear(GL_STENCIL_BUFFER_BIT);
+    }
+    ++statistics.stencilClears.value;
+    // Layer pass: every fragment of the layer's group counts, and only the one arriving at
+    // count n writes its depth: the group's n-th front face (intersected) or n-th back face
+    // (subtracted) per pixel. Pixels with fewer fragments keep their depth.
+    VekShapes drawn;
+    layerPrimitives(product, layers, l, drawn);
+    drawLayer(layers.layers[l], drawn, ~0u);
+    // Reset pass: counts back to 0 for the parity bits.
+    glClear(GL_STENCIL_BUFFER_BIT);
+    ++statistics.stencilClears.value;
+    // Parity passes against every item, the layer's own included: with GL_LEQUAL a face
+    // at the stored depth counts as in front, so the layer's primitive tests inside when
+    // intersected (its front face flips the bit) and outside when subtracted (both do).
+    clipProductByParity(product.items, product.items.size(), stencilBits, GL_LEQUAL, ~0u,
+                        statistics, layers.itemRects[l], within);
+    merge.end();
+  }
 }
 
 void layerPrimitives(const CsgProduct& product, const CsgProductLayers& layers, unsigned int l,

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "csg/model/CsgProducts.h"
@@ -39,8 +40,10 @@ void runRenderPasses(CsgRenderPasses passes, const CsgProducts& products, const 
 // result and merged with it (GL_LESS), one depth read and one depth write.
 class CsgLayerMerge {
  public:
-  CsgLayerMerge(CsgZBufferStore& store, CsgStatistics& statistics)
-      : store_(store), statistics_(statistics) {}
+  // haveResult: the depth buffer holds an earlier result already, so even the first layer
+  // is merged with it.
+  CsgLayerMerge(CsgZBufferStore& store, CsgStatistics& statistics, bool haveResult = false)
+      : store_(store), statistics_(statistics), haveResult_(haveResult) {}
   // Before a layer is drawn: saves the result under rect, if there is one. The layer and
   // its clipping must leave every pixel outside rect as it was.
   void begin(const CsgWindowRect& rect);
@@ -51,7 +54,7 @@ class CsgLayerMerge {
   CsgZBufferStore& store_;
   CsgStatistics& statistics_;
   CsgWindowRect rect_;
-  bool haveResult_ = false;
+  bool haveResult_;
 };
 
 // State of the invisible passes: colour writes off, no normalising, lighting kept on only
@@ -140,10 +143,16 @@ unsigned int layerCountLimit(unsigned int bits);
 CsgProductLayers countProductLayers(const CsgProduct& product,
                                     const std::vector<CsgWindowRect>& itemRects, unsigned int limit,
                                     unsigned int splitLimit);
-// Says on the error stream, once per process, that a primitive had more faces over a pixel
-// than the layered renderers can count (a product's layers.overflow), so its deeper layers
-// were left out of the image.
-void reportUncountedLayers();
+// Says once per selection, on the error stream and as the statistics' notice, that line; a
+// notice kept already since the last reset keeps it quiet.
+void sayNoticeOnce(CsgStatistics& statistics, const std::string& line);
+// The passes of Layered Goldfeather for one product whose layers were counted in all the
+// stencil bits: per layer, the layer pass, the parity passes in batches of stencilBits, each
+// layer merged into the result by merge. Expects the invisible-pass state, a stencil write mask
+// of all bits and the stencil buffer clear; leaves it clear. The product's colour is left to
+// shadeProducts.
+void drawMergedLayers(const CsgProduct& product, const CsgProductLayers& layers,
+                      unsigned int stencilBits, CsgStatistics& statistics, CsgLayerMerge& merge);
 // The primitives that layer l needs drawn, in product order: those of its group. Left out
 // are those whose rectangle for the layer is empty: they add fragments only where the layer
 // has none, so every fragment of the layer keeps its place in its pixel's count.

@@ -427,25 +427,53 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedSavesTheStencilWhenResultBitsRunO
                                         kSize, pixelexpect::kMemoryTolerance));
 }
 
-// 130 stacked squares subtracted, one primitive of 130 faces over a pixel: Improved counts
-// at most 127 in one group, to keep a result bit, and cannot split a single primitive. The
-// image is wrong there, which is said once on the error stream, and it must not crash or
-// raise GL errors.
-TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedSaysOnceWhenAPrimitiveHasTooManyLayers) {
-  CsgProduct deep = csgfixtures::product({{sphere("A", 0, 0, 0, 1.0), true}});
-  deep.items.emplace_back(ReferenceCountPtr<VekShape>(new csgview::StepSquares(130, 0.0)), false);
-  CsgProducts products;
-  products.push_back(deep);
-  CsgStatistics statistics;
-  testing::internal::CaptureStderr();
-  renderImprovedLayeredGoldfeather(products, options_, statistics);
-  renderImprovedLayeredGoldfeather(products, options_, statistics);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "A primitive has more faces over one pixel than the stencil buffer can count: the "
-            "layered algorithms leave its deeper faces out.\n");
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  EXPECT_EQ(statistics.backDepthComplexity.value, 2 * 130);
-  EXPECT_EQ(statistics.stencilKBits.value, 8u);
+// One primitive deeper than a count holds: 130 stacked squares for Improved (which counts to
+// 127 beside its result bits, and draws that product with Layered's passes instead), 300 for
+// Layered (which counts to 254 and leaves the deeper faces out). Each says so once per
+// selection, on the error stream and as the report's last line, until the statistics are
+// reset; the report is unchanged without a notice.
+TEST_F(CsgGoldfeatherStatisticsGLTest, LayeredSayOncePerSelectionWhenAPrimitiveIsTooDeep) {
+  struct Case {
+    const char* name;
+    void (*render)(const CsgProducts&, const CsgOptions&, CsgStatistics&);
+    int squares;
+    int counted;  // a count saturates at 255
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"Improved", renderImprovedLayeredGoldfeather, 130, 130,
+       "Improved Layered: 1 product drawn with Layered; a primitive has more than 127 faces over "
+       "one pixel"},
+      {"Layered", renderLayeredGoldfeather, 300, 255,
+       "Layered: a primitive has more than 254 faces over one pixel; its deeper faces are left "
+       "out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CsgProduct deep = csgfixtures::product({{sphere("A", 0, 0, 0, 1.0), true}});
+    deep.items.emplace_back(ReferenceCountPtr<VekShape>(new csgview::StepSquares(c.squares, 0.0)),
+                            false);
+    CsgProducts products;
+    products.push_back(deep);
+    CsgStatistics statistics;
+    testing::internal::CaptureStderr();
+    for (int selection = 0; selection < 2; ++selection) {
+      statistics.reset();
+      for (int frame = 0; frame < 2; ++frame) {
+        clear();
+        statistics.beginFrame();
+        c.render(products, options_, statistics);
+        statistics.endFrame();
+      }
+      CsgStatistics quiet = statistics;
+      quiet.notice.clear();
+      EXPECT_EQ(statistics.report(), quiet.report() + "\n" + c.notice);
+    }
+    const std::string line = std::string(c.notice) + "\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line + line);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(statistics.backDepthComplexity.value, c.counted);
+  }
 }
 
 }  // namespace

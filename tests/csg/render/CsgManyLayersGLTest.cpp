@@ -174,4 +174,59 @@ INSTANTIATE_TEST_SUITE_P(Models, CsgManyLayersGLTest,
                                   std::get<1>(param.param).name;
                          });
 
+// One primitive deeper than Improved's count of 127: a helix tube of 140 turns, flattened
+// along its axis so that the turns stay apart, seen along that axis (the model turned back by
+// the view's rotations), with a ball cut out of its ring, and before it a product of a box and
+// a ball reaching into the ring. Over the ring every pixel sees a front face of each turn.
+// Improved draws the helix's product with Layered's passes, merged with its own; both must
+// give the exact picture.
+TEST(CsgDeepPrimitiveGLTest, LayeredAndImprovedMatchTheReference) {
+  const std::string text =
+      "H = helix 0.2 58 140 6 1120 red scale 1 1 0.02 rotate 0 1 0 -37 rotate 1 0 0 -23\n"
+      "S = sphere green scale 0.5 0.5 0.5 translate 1 0 0.6 rotate 0 1 0 -37 rotate 1 0 0 -23\n"
+      "B = box blue scale 0.3 0.3 0.3 translate -0.7 0 0.6 rotate 0 1 0 -37 rotate 1 0 0 -23\n"
+      "C = sphere yellow scale 0.4 0.4 0.4 translate -0.6 0 0.6 rotate 0 1 0 -37 rotate 1 0 0 "
+      "-23\n"
+      "Tree = ((H-S)+(B.C))\n"
+      "Tree = ((B.C)+(H-S))\n";
+  CsgShape shape;
+  std::istringstream in(text);
+  std::ostringstream out, err;
+  ASSERT_TRUE(shape.read(in, out, err)) << err.str();
+  const CsgView view = csgdepth::standardView();
+
+  // Both orders of the products: the deep one drawn over the cleared depth, and merged.
+  for (int tree : {0, 1}) {
+    ASSERT_TRUE(shape.select(tree));
+    csgcolour::paintDistinct(shape);
+    ASSERT_EQ(shape.products().size(), 2u);
+    const CsgReferenceImage expected =
+        CsgReference(shape.trees[static_cast<std::size_t>(tree)]).render(view);
+    for (const Algorithm& algorithm : {kAlgorithms[1], kAlgorithms[2]}) {
+      SCOPED_TRACE(std::string(algorithm.name) + " tree " + std::to_string(tree));
+      const CopyTrust trust(false);
+      const csgcolour::FlatColours flat;
+      pixelexpect::resetState();
+      glClearColor(csgcolour::kBackground[0] / 255.0f, csgcolour::kBackground[1] / 255.0f,
+                   csgcolour::kBackground[2] / 255.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      glEnable(GL_DEPTH_TEST);
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      csgdepth::applyView(view);
+      CsgOptions options;
+      CsgStatistics statistics;
+      testing::internal::CaptureStderr();
+      algorithm.render(shape.products(), options, statistics);
+      testing::internal::GetCapturedStderr();
+      EXPECT_GT(statistics.frontDepthComplexity.value, 127);
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+      EXPECT_TRUE(csgdepth::depthMatches(gltest::readDepth(0, 0, view.width, view.height), expected,
+                                         kTolerance, kJump, kMinCovered));
+      EXPECT_TRUE(csgcolour::colourMatches(gltest::readRGB(0, 0, view.width, view.height), expected,
+                                           kJump, kMinCovered));
+    }
+  }
+}
+
 }  // namespace
