@@ -14,8 +14,10 @@ bool readSide(const std::string& text, int& side) {
   for (const char c : text) {
     if (c < '0' || c > '9') return false;
   }
-  side = toInt(text);
-  return side > 0;
+  const int value = toInt(text);
+  if (value <= 0) return false;
+  side = value;
+  return true;
 }
 
 }  // namespace

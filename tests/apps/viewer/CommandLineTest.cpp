@@ -112,6 +112,7 @@ TEST(CommandLineTest, Mistakes) {
       {{"-size", "100", "a.csg"},
        "-size needs a width and a height in pixels, not \"100\" \"a.csg\""},
       {{"-size", "0", "200"}, "-size needs a width and a height in pixels, not \"0\" \"200\""},
+      {{"-size", "200", "0"}, "-size needs a width and a height in pixels, not \"200\" \"0\""},
       {{"-size", "12x", "10"}, "-size needs a width and a height in pixels, not \"12x\" \"10\""},
       {{"-size", "-5", "10"}, "-size needs a width and a height in pixels, not \"-5\" \"10\""},
       {{"-size", "9999999999", "10"},
@@ -123,7 +124,11 @@ TEST(CommandLineTest, Mistakes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front());
-    EXPECT_EQ(parseCommandLine(c.arguments).error, c.error);
+    const CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_EQ(line.error, c.error);
+    // A refused size leaves the window's sides as they were.
+    EXPECT_GT(line.width, 0);
+    EXPECT_GT(line.height, 0);
   }
 }
 
