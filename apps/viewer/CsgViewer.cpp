@@ -227,6 +227,7 @@ bool CsgViewer::select(int index) {
   }
   // The matrices take a character per item pair: they are written when the page is shown.
   adjacencyStale_ = true;
+  depthCutStale_ = true;
   return selected;
 }
 
@@ -261,9 +262,7 @@ bool CsgViewer::watchModelFile(const std::string& path) {
   std::string reason;
   const bool opened = reloadWatchedModel(reason);
   if (!opened) {
-    const std::string shown = printableText(path);
-    std::cerr << "Error opening CSG model file: " << shown << "\n"
-              << shown << " " << reason << "." << std::endl;
+    std::cerr << modelFileErrorText(path, reason) << std::flush;
   }
   // A timer rather than idle steps: idle processing would keep a core busy between looks.
   if (!looking) {
@@ -294,9 +293,7 @@ void CsgViewer::onTimer(int value) {
   // is gone for a moment (saved by a rename) is no news; one that cannot serve is said.
   std::string reason;
   if (watch_->changed() && !reloadWatchedModel(reason) && reason != "does not exist") {
-    const std::string shown = printableText(watch_->path());
-    std::cerr << "Error opening CSG model file: " << shown << "\n"
-              << shown << " " << reason << "." << std::endl;
+    std::cerr << modelFileErrorText(watch_->path(), reason) << std::flush;
   }
   startTimer(kWatchPeriodMs, kWatchLook);
 }
@@ -332,11 +329,7 @@ void CsgViewer::applyWatchedText(const std::string& text) {
   const int trees = static_cast<int>(shape_.trees.size());
   const bool keepTree =
       currentSelection_ < trees && currentSelection_ < static_cast<int>(reading.model.trees.size());
-  static_cast<CsgModel&>(shape_) = std::move(reading.model);
-  showModelError_ = false;
-  select(keepTree ? currentSelection_ : 0);
-  buildMenus();
-  refresh();
+  setModel(std::move(reading.model), keepTree ? currentSelection_ : 0);
 }
 
 void CsgViewer::onOpen() {
@@ -500,13 +493,18 @@ std::string CsgViewer::statisticsPage() const {
   view.width = width();
   view.height = height();
   view.modelView = shape_.transform * shape_.transformation() * frameView_;
-  const std::string cut = depthCutText(depthCut(shape_.products(), view.windowFromModel()));
-  if (!cut.empty()) {
-    std::string line;
-    stringPrintf(line, "\n%-24s %s", "Depth Range:", cut.c_str());
-    text += line;
+  const Matrix windowFromModel = view.windowFromModel();
+  // Worked out again only for a new view or selection, not on every frame.
+  if (depthCutStale_ || windowFromModel != depthCutView_) {
+    depthCutStale_ = false;
+    depthCutView_ = windowFromModel;
+    const std::string cut = depthCutText(depthCut(shape_.products(), windowFromModel));
+    depthCutLine_.clear();
+    if (!cut.empty()) {
+      stringPrintf(depthCutLine_, "\n%-24s %s", "Depth Range:", cut.c_str());
+    }
   }
-  return text;
+  return text + depthCutLine_;
 }
 
 void CsgViewer::drawScene(CsgDrawnPicture* picture, CsgView* view) {

@@ -95,8 +95,9 @@ class CsgViewer : public GlutWindowExaminer {
   bool loadModel(std::istream& in, const std::string& source = std::string());
   bool loadModelText(const std::string& text);
   // Takes a model read apart (see readModel) as loadModel takes one it reads: selects its
-  // first tree, rebuilds the menus, and takes down the model error page.
-  void setModel(CsgModel&& model);
+  // tree or primitive of that index (the first tree by default), rebuilds the menus, and
+  // takes down the model error page.
+  void setModel(CsgModel&& model, int selection = 0);
   // Shows text on the red model error page, in place of the info page, until another
   // model is chosen.
   void showModelError(const std::string& text);
@@ -242,6 +243,11 @@ class CsgViewer : public GlutWindowExaminer {
   int info_ = pageIntro;
   // The Adjacent page waits for the next showing to be written for the current selection.
   bool adjacencyStale_ = true;
+  // The CSG page's depth-range line, and the window-from-model matrix and selection it was
+  // worked out for: the test walks the selection's primitives.
+  mutable std::string depthCutLine_;
+  mutable Matrix depthCutView_;
+  mutable bool depthCutStale_ = true;
   CsgHistograms histograms_;
   bool degrade_ = true;
   bool benchmark_ = false;

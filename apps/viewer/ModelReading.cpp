@@ -3,6 +3,8 @@
 
 #include <sstream>
 
+#include "toolkit/data/PrintableText.h"
+
 ModelReading readModel(const std::string& text, std::ostream& out, const std::string& source) {
   ModelReading reading;
   std::istringstream in(text);
@@ -11,4 +13,9 @@ ModelReading readModel(const std::string& text, std::ostream& out, const std::st
   reading.messages = messages.str();
   reading.line = reading.model.errorLine;
   return reading;
+}
+
+std::string modelFileErrorText(const std::string& path, const std::string& reason) {
+  const std::string shown = printableText(path);
+  return "Error opening CSG model file: " + shown + "\n" + shown + " " + reason + ".\n";
 }

@@ -27,4 +27,9 @@ struct ModelReading {
 // names the text in the messages.
 ModelReading readModel(const std::string& text, std::ostream& out, const std::string& source);
 
+// What a model file that cannot be read gets: "Error opening CSG model file: PATH", then
+// "PATH REASON." (reason as readRegularFile gives it), each line ended; the path shown with
+// escapes for bytes that are not printable.
+std::string modelFileErrorText(const std::string& path, const std::string& reason);
+
 #endif

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apps/viewer/CsgViewer.h"
+#include "toolkit/framebuffer/VekFrameBuffer.h"
 #include "toolkit/framebuffer/VekGLScope.h"
 #include "toolkit/window/WindowCapture.h"
 
@@ -59,10 +60,10 @@ std::vector<Vector> selectionCorners(const CsgProducts& products) {
 
 }  // namespace
 
-void CsgViewer::setModel(CsgModel&& model) {
+void CsgViewer::setModel(CsgModel&& model, int selection) {
   static_cast<CsgModel&>(shape_) = std::move(model);
   showModelError_ = false;
-  select(0);
+  select(selection);
   buildMenus();
   refresh();
 }
@@ -90,10 +91,9 @@ void CsgViewer::frameDrawnPixels() {
   refineFraming_ = false;
   const VekViewport& v = viewport();
   if (v.width <= 0 || v.height <= 0 || !shape_.current()) return;
-  std::vector<float> depth(static_cast<std::size_t>(v.width) * v.height);
-  {
-    // The result alone, drawn with SCS and no depth copies, so that the whole viewport is
-    // picture; the next frame draws over it.
+  // The result alone, drawn with SCS and no depth copies, so that the whole viewport is
+  // picture, and its depth read back; the next frame draws over it.
+  const VekFrameBufferZ<float, GL_FLOAT> depth = [this] {
     const VekAttribScope attributes(GL_ALL_ATTRIB_BITS);
     const int mode = shape_.mode;
     const bool solid = shape_.solid();
@@ -111,17 +111,14 @@ void CsgViewer::frameDrawnPixels() {
     shape_.mode = mode;
     shape_.setSolid(solid);
     shape_.options = options;
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(v.x, v.y, v.width, v.height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-    glPopClientAttrib();
-  }
+    return VekFrameBufferZ<float, GL_FLOAT>();
+  }();
   shape_.statistics.reset();
   // The rectangle of pixels the result covers; rows count from the bottom.
   int left = v.width, right = -1, bottom = v.height, top = -1;
   for (int row = 0; row < v.height; ++row) {
     for (int column = 0; column < v.width; ++column) {
-      if (depth[static_cast<std::size_t>(row) * v.width + column] >= 1.0f) continue;
+      if (depth.data()[static_cast<std::size_t>(row) * v.width + column] >= 1.0f) continue;
       left = std::min(left, column);
       right = std::max(right, column);
       bottom = std::min(bottom, row);

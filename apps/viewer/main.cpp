@@ -35,7 +35,7 @@ StartModel readStartModel(const CommandLine& line) {
   const bool read = standardInput ? readLimitedStream(std::cin, kModelFileLimit, text, reason)
                                   : readRegularFile(line.modelFile, kModelFileLimit, text, reason);
   if (!read) {
-    start.error = "Error opening CSG model file: " + shown + "\n" + shown + " " + reason + ".\n";
+    start.error = modelFileErrorText(standardInput ? "standard input" : line.modelFile, reason);
     return start;
   }
   // Mesh sizes are progress for a person at the console; scripted and quiet runs keep

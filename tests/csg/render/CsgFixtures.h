@@ -155,6 +155,15 @@ struct Case {
   bool zBufferCopy;
   bool overlapGraph;
   bool sampleDepthComplexity;
+
+  // The default options with this case's variant.
+  CsgOptions options() const {
+    CsgOptions chosen;
+    chosen.zBufferCopy = zBufferCopy;
+    chosen.overlapGraph = overlapGraph;
+    chosen.sampleDepthComplexity = sampleDepthComplexity;
+    return chosen;
+  }
 };
 
 inline const Case kCases[] = {

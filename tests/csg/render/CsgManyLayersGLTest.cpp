@@ -18,6 +18,7 @@
 #include "tests/csg/render/CsgColourExpect.h"
 #include "tests/csg/render/CsgDepthExpect.h"
 #include "tests/csg/render/CsgFixtures.h"
+#include "tests/csg/render/CsgFrame.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
 
@@ -148,18 +149,7 @@ TEST_P(CsgManyLayersGLTest, MatchesTheReference) {
 
   const CopyTrust trust(false);
   const csgcolour::FlatColours flat;
-  pixelexpect::resetState();
-  glClearColor(csgcolour::kBackground[0] / 255.0f, csgcolour::kBackground[1] / 255.0f,
-               csgcolour::kBackground[2] / 255.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  csgdepth::applyView(view);
-  CsgOptions options;
-  CsgStatistics statistics;
-  algorithm.render(shape.products(), options, statistics);
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  csgframe::drawFrame(shape.products(), algorithm.render, CsgOptions(), view);
   EXPECT_TRUE(csgdepth::depthMatches(gltest::readDepth(0, 0, view.width, view.height), expected,
                                      kTolerance, kJump, kMinCovered));
   EXPECT_TRUE(csgcolour::colourMatches(gltest::readRGB(0, 0, view.width, view.height), expected,

@@ -20,6 +20,7 @@
 #include "tests/csg/render/CsgColourExpect.h"
 #include "tests/csg/render/CsgDepthExpect.h"
 #include "tests/csg/render/CsgFixtures.h"
+#include "tests/csg/render/CsgFrame.h"
 #include "tests/support/GLStateSnapshot.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
@@ -65,17 +66,6 @@ const CsgReferenceImage& referenceImage(const Fixture& fixture, const CsgModel& 
   return cache[key] = reference.render(fixtureView(fixture.faceOn, width, height));
 }
 
-// Whether this context copies depth exactly, checked once.
-bool contextCopiesDepthExactly() {
-  static const bool exact = [] {
-    VekViewport v;
-    v.width = gltest::kWindowSize;
-    v.height = gltest::kWindowSize;
-    return depthCopyIsExact(v);
-  }();
-  return exact;
-}
-
 // Reads the model text into the shape and selects its first tree.
 void load(CsgShape& shape, const char* model) {
   std::istringstream text(model);
@@ -84,26 +74,10 @@ void load(CsgShape& shape, const char* model) {
   ASSERT_TRUE(shape.select(0));
 }
 
-// Draws the shape's products with the renderer in a frame as the viewer starts it (buffers
-// cleared, the background colour, depth test on, back faces culled, the model-view matrix
-// of the standard view of the given size, or of the face-on view). A copying store draws the
-// image into the left half of the viewport, squeezed to its width; the right half holds the
-// saved depth. Returns the width of the image.
+// csgframe::drawFrame in the standard view of the given size, or the face-on view.
 int drawFrame(const CsgShape& shape, Renderer render, const CsgOptions& options, int size = 96,
               bool faceOn = false) {
-  CsgStatistics statistics;
-  pixelexpect::resetState();
-  glClearColor(csgcolour::kBackground[0] / 255.0f, csgcolour::kBackground[1] / 255.0f,
-               csgcolour::kBackground[2] / 255.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  const CsgView view = fixtureView(faceOn, size, size);
-  csgdepth::applyView(view);
-  render(shape.products(), options, statistics);
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  return storeCopies(options) ? view.width / 2 : view.width;
+  return csgframe::drawFrame(shape.products(), render, options, fixtureView(faceOn, size, size));
 }
 
 // drawFrame, then the depth of the image.
@@ -120,10 +94,7 @@ TEST_P(CsgRenderGLTest, DepthMatchesTheReference) {
   const Case& c = std::get<1>(GetParam());
   CsgShape shape;
   load(shape, fixture.model);
-  CsgOptions options;
-  options.zBufferCopy = c.zBufferCopy;
-  options.overlapGraph = c.overlapGraph;
-  options.sampleDepthComplexity = c.sampleDepthComplexity;
+  CsgOptions options = c.options();
   // Copy mode copies for real here, whatever the context's copies are worth: depth is
   // compared with a tolerance that allows for them.
   const CopyTrust trust(true);
@@ -154,11 +125,8 @@ TEST_P(CsgRenderGLTest, ColourMatchesTheReference) {
     csgcolour::paintDistinct(*kept);
   }
   const CsgShape& shape = *kept;
-  CsgOptions options;
-  options.zBufferCopy = c.zBufferCopy;
-  options.overlapGraph = c.overlapGraph;
-  options.sampleDepthComplexity = c.sampleDepthComplexity;
-  const CopyTrust trust(contextCopiesDepthExactly());
+  CsgOptions options = c.options();
+  const CopyTrust trust(csgframe::contextCopiesDepthExactly());
   const csgcolour::FlatColours flat;
   const int width = drawFrame(shape, c.render, options, kColourSize, fixture.faceOn);
   const std::vector<unsigned char> rgb = gltest::readRGB(0, 0, width, kColourSize);
@@ -191,10 +159,7 @@ TEST(CsgRenderStateGLTest, EveryRendererLeavesTheStateAsFound) {
       glCullFace(GL_BACK);
       glPixelStorei(GL_PACK_ALIGNMENT, 2);
       const gltest::GLStateSnapshot before = gltest::GLStateSnapshot::takeWide();
-      CsgOptions options;
-      options.zBufferCopy = c.zBufferCopy;
-      options.overlapGraph = c.overlapGraph;
-      options.sampleDepthComplexity = c.sampleDepthComplexity;
+      CsgOptions options = c.options();
       CsgStatistics statistics;
       c.render(shape.products(), options, statistics);
       EXPECT_TRUE(gltest::stateKept(before));
@@ -234,10 +199,7 @@ TEST(CsgRenderDegenerateGLTest, DegenerateInputsDrawNothing) {
       glEnable(GL_CULL_FACE);
       csgdepth::applyView(csgdepth::standardView());
       if (input.noPixels) glViewport(0, 0, 0, 0);
-      CsgOptions options;
-      options.zBufferCopy = c.zBufferCopy;
-      options.overlapGraph = c.overlapGraph;
-      options.sampleDepthComplexity = c.sampleDepthComplexity;
+      CsgOptions options = c.options();
       CsgStatistics statistics;
       c.render(input.products, options, statistics);
       EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

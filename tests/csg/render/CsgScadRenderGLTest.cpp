@@ -20,6 +20,7 @@
 #include "tests/csg/render/CsgColourExpect.h"
 #include "tests/csg/render/CsgDepthExpect.h"
 #include "tests/csg/render/CsgFixtures.h"
+#include "tests/csg/render/CsgFrame.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
 #include "toolkit/framebuffer/DepthCopyCheck.h"
@@ -73,36 +74,10 @@ const CsgReferenceImage& referenceImage(const std::string& name, const CsgShape&
   return cache[key] = reference.render(csgdepth::standardView(width, height));
 }
 
-bool contextCopiesDepthExactly() {
-  static const bool exact = [] {
-    VekViewport v;
-    v.width = gltest::kWindowSize;
-    v.height = gltest::kWindowSize;
-    return depthCopyIsExact(v);
-  }();
-  return exact;
-}
-
-// A frame as the viewer starts it, in the standard view of the given size; returns the
-// width of the image (a copying store keeps its saved depth in the right half).
+// csgframe::drawFrame with the case's options, in the standard view of the given size.
 int drawFrame(const CsgShape& shape, const Case& c, int size) {
-  CsgOptions options;
-  options.zBufferCopy = c.zBufferCopy;
-  options.overlapGraph = c.overlapGraph;
-  options.sampleDepthComplexity = c.sampleDepthComplexity;
-  CsgStatistics statistics;
-  pixelexpect::resetState();
-  glClearColor(csgcolour::kBackground[0] / 255.0f, csgcolour::kBackground[1] / 255.0f,
-               csgcolour::kBackground[2] / 255.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  const CsgView view = csgdepth::standardView(size, size);
-  csgdepth::applyView(view);
-  c.render(shape.products(), options, statistics);
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  return storeCopies(options) ? view.width / 2 : view.width;
+  return csgframe::drawFrame(shape.products(), c.render, c.options(),
+                             csgdepth::standardView(size, size));
 }
 
 class CsgScadRenderGLTest : public ::testing::TestWithParam<std::tuple<const char*, Case>> {};
@@ -123,7 +98,7 @@ TEST_P(CsgScadRenderGLTest, ColourMatchesTheReference) {
   const Case& c = std::get<1>(GetParam());
   ASSERT_GE(gltest::windowSize(), kColourSize);
   const CsgShape& shape = example(name);
-  const CopyTrust trust(contextCopiesDepthExactly());
+  const CopyTrust trust(csgframe::contextCopiesDepthExactly());
   const csgcolour::FlatColours flat;
   const int width = drawFrame(shape, c, kColourSize);
   const std::vector<unsigned char> rgb = gltest::readRGB(0, 0, width, kColourSize);
