@@ -427,25 +427,10 @@ void CsgViewer::viewChanged(const Matrix& view, const Matrix& inverse) {
 }
 
 void CsgViewer::onDisplay() {
+  settleView();
   if (verifyRun_) {
-    if (refineFraming_) {
-      frameDrawnPixels();
-    }
-    // The first batch of keys picks what to verify (a tree, options, the view).
-    if (playPendingKeys()) {
-      GlutWindowExaminer::onPreDisplay();
-    }
     verifyAll();
     return;
-  }
-  if (refineFraming_) {
-    frameDrawnPixels();
-    GlutWindowExaminer::onPreDisplay();
-  }
-  // Keys act before the frame that follows them, as a key pressed in a live window does;
-  // the view they change is loaded again.
-  if (playPendingKeys()) {
-    GlutWindowExaminer::onPreDisplay();
   }
   drawScene(nullptr, nullptr);
   drawVerifyOverlay();
@@ -570,6 +555,20 @@ void CsgViewer::drawTextPage() {
       refreshAdjacencyPage();
     }
     pages_[info_]->draw();
+  }
+}
+
+void CsgViewer::settleView() {
+  bool moved = false;
+  if (refineFraming_) {
+    frameDrawnPixels();
+    moved = true;
+  }
+  // Keys act before the frame that follows them, as a key pressed in a live window does. For
+  // -verify the first batch picks what to verify (a tree, options, the view).
+  moved = playPendingKeys() || moved;
+  if (moved) {
+    GlutWindowExaminer::onPreDisplay();
   }
 }
 

@@ -186,6 +186,9 @@ class CsgViewer : public GlutWindowExaminer {
   // Writes the Adjacent page for the current selection: the products' overlap matrices, or a
   // line saying they are too large to show.
   void refreshAdjacencyPage();
+  // Before a frame is drawn: frames the drawn pixels when View all asked for it, plays the
+  // next batch of pending keys, and loads the view again when either changed it.
+  void settleView();
   // Plays the next batch of pending keys; false when there was none to play (or keys are
   // playing already).
   bool playPendingKeys();
