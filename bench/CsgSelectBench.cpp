@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "csg/model/CsgOverlapGraph.h"
+#include "csg/model/CsgProductGraphs.h"
 #include "csg/render/CsgShape.h"
 
 namespace {

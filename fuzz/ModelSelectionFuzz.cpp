@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "csg/model/CsgOverlapGraph.h"
 #include "csg/model/CsgPrimitiveOverlap.h"
+#include "csg/model/CsgProductGraphs.h"
 #include "csg/render/CsgShape.h"
 #include "fuzz/FuzzSupport.h"
 

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text = fuzzText(data, size);
   CsgModel model;
   std::vector<CsgReadMessage> messages;
-  const bool read = readScadModel(text, model, messages);
+  const bool read = readScadModel(text, model.primitives, model.trees, messages);
   std::size_t errors = 0;
   for (const CsgReadMessage& m : messages) {
     fuzzCheck(m.line >= 1, "a message names a line");

@@ -15,7 +15,7 @@
 #include "apps/viewer/DepthRange.h"
 #include "apps/viewer/ModelReading.h"
 #include "apps/viewer/PovrayScene.h"
-#include "csg/model/CsgOverlapGraph.h"
+#include "csg/model/CsgProductGraphs.h"
 #include "csg/render/CsgZBufferStore.h"
 #include "toolkit/data/GlInfo.h"
 #include "toolkit/data/PrintableText.h"

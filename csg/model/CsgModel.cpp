@@ -367,18 +367,6 @@ void CsgModel::clear() {
   primitives.clear();
 }
 
-std::string openMeshWarning(const std::string& name, const Mesh& mesh) {
-  const MeshOpenEdges open = mesh.openEdges();
-  if (open.count == 0) return std::string();
-  std::ostringstream text;
-  text << "mesh " << name << " is open: " << open.count
-       << (open.count == 1 ? " edge does" : " edges do")
-       << " not have exactly two faces running along it in opposite directions, the first from ("
-       << open.from.x << ", " << open.from.y << ", " << open.from.z << ") to (" << open.to.x << ", "
-       << open.to.y << ", " << open.to.z << ")";
-  return text.str();
-}
-
 namespace {
 
 // The text with CRLF line ends made LF, and a line end after a last line that lacks one,
@@ -436,7 +424,7 @@ bool CsgModel::read(std::istream& in, std::ostream& out, std::ostream& err,
   readStream(in, text);
   text = withPlainLineEnds(text);
   std::vector<CsgReadMessage> messages;
-  const bool parsed = isScadText(text) ? readScadModel(text, *this, messages)
+  const bool parsed = isScadText(text) ? readScadModel(text, primitives, trees, messages)
                                        : readOwnForm(*this, text, out, messages);
   // Any error line fails the read, whichever statement or node it is about.
   bool ok = parsed;

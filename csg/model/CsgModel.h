@@ -6,26 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "csg/model/CsgReading.h"
 #include "toolkit/data/ReferenceCountPtr.h"
 #include "toolkit/math/Matrix.h"
-#include "toolkit/shapes/Mesh.h"
 #include "toolkit/shapes/VekShape.h"
-
-// One line a model reader reports, about the line of the text it names (from 1). An error
-// fails the read; a warning does not.
-struct CsgReadMessage {
-  int line = 0;
-  std::string text;
-  bool warning = false;
-};
 
 // Trees hold the primitive objects of `primitives` themselves, never copies: a
 // primitive used several times is one shared object.
 class CsgModel {
  public:
-  // Deepest nesting of parentheses a tree may have; deeper text is refused as a
-  // parse error rather than risking the stack of every tree walk after it.
-  static constexpr int maxTreeDepth = 10000;
+  // Deepest nesting of parentheses a tree may have (see csgMaxTreeDepth).
+  static constexpr int maxTreeDepth = csgMaxTreeDepth;
 
   // Identity transform, no trees, no primitives.
   void clear();
@@ -56,9 +47,5 @@ class CsgModel {
 // inside a token made only of digits, points, minus signs, blanks and tabs. False when
 // the text ends or the stream fails before the token is complete.
 bool readToken(std::istream& in, std::string& token);
-
-// The warning for a mesh that is not closed ("mesh NAME is open: ..."), or empty text for a
-// closed one: the CSG renderers count surfaces along a ray and need closed solids.
-std::string openMeshWarning(const std::string& name, const Mesh& mesh);
 
 #endif

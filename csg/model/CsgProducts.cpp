@@ -15,6 +15,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "toolkit/framebuffer/VekGLScope.h"
+
 CsgProductItem::CsgProductItem(const ReferenceCountPtr<VekShape>& shape, bool isIntersected)
     : primitive(shape), intersected(isIntersected) {
   assert(primitive && "CsgProductItem: an item needs a primitive");
@@ -27,11 +29,10 @@ void drawCulled(const ReferenceCountPtr<VekShape>& primitive, GLenum culledFace)
   if (!primitive) {
     return;
   }
-  glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
+  const VekAttribScope culling(GL_ENABLE_BIT | GL_POLYGON_BIT);
   glEnable(GL_CULL_FACE);
   glCullFace(culledFace);
   primitive->draw();
-  glPopAttrib();
 }
 
 }  // namespace

@@ -315,8 +315,9 @@ void addFace(Mesh& mesh, std::vector<std::size_t> corners, bool reversed) {
 
 class Parser {
  public:
-  Parser(const std::string& text, CsgModel& model, std::vector<CsgReadMessage>& messages)
-      : lexer_(text), model_(model), messages_(messages) {
+  Parser(const std::string& text, std::vector<ReferenceCountPtr<VekShape>>& primitives,
+         std::vector<ReferenceCountPtr<VekShape>>& trees, std::vector<CsgReadMessage>& messages)
+      : lexer_(text), primitives_(primitives), trees_(trees), messages_(messages) {
     defaultColor_.fromText("#f9d72c");
   }
 
@@ -376,7 +377,8 @@ class Parser {
 
   Lexer lexer_;
   Token token_;
-  CsgModel& model_;
+  std::vector<ReferenceCountPtr<VekShape>>& primitives_;
+  std::vector<ReferenceCountPtr<VekShape>>& trees_;
   std::vector<CsgReadMessage>& messages_;
   std::vector<Frame> stack_;
   VekColor defaultColor_;
@@ -408,8 +410,7 @@ bool Parser::run() {
     return fail(f.line, f.name + "() is not closed: the text ends inside it");
   }
   const Frame& f = stack_.back();
-  if (!f.children.empty())
-    model_.trees.push_back(combine(f.children, 0, f.children.size(), csgUnion));
+  if (!f.children.empty()) trees_.push_back(combine(f.children, 0, f.children.size(), csgUnion));
   return true;
 }
 
@@ -560,9 +561,8 @@ bool Parser::value(Value& result, int depth) {
 
 bool Parser::open(NodeKind kind, const std::string& name, int line, const Arguments& args,
                   bool single) {
-  if (static_cast<int>(stack_.size()) > CsgModel::maxTreeDepth)
-    return fail(line,
-                "nodes nested deeper than " + std::to_string(CsgModel::maxTreeDepth) + " levels");
+  if (static_cast<int>(stack_.size()) > csgMaxTreeDepth)
+    return fail(line, "nodes nested deeper than " + std::to_string(csgMaxTreeDepth) + " levels");
   Frame frame;
   frame.kind = kind;
   frame.name = name;
@@ -662,8 +662,8 @@ void Parser::place(const ReferenceCountPtr<VekShape>& shape, const std::string& 
   if (m.determinant() < 0.0) m = matrixScale(mirror) * m;
   shape->setTransformation(m);
   shape->setColor(stack_.back().color);
-  shape->setName(node + std::to_string(model_.primitives.size() + 1));
-  model_.primitives.push_back(shape);
+  shape->setName(node + std::to_string(primitives_.size() + 1));
+  primitives_.push_back(shape);
 }
 
 // From the origin to size, or centred; a side not above 0 leaves nothing.
@@ -919,8 +919,9 @@ bool isScadText(const std::string& text) {
   return at < text.size() && text[at] == '(';
 }
 
-bool readScadModel(const std::string& text, CsgModel& model,
+bool readScadModel(const std::string& text, std::vector<ReferenceCountPtr<VekShape>>& primitives,
+                   std::vector<ReferenceCountPtr<VekShape>>& trees,
                    std::vector<CsgReadMessage>& messages) {
-  Parser parser(text, model, messages);
+  Parser parser(text, primitives, trees, messages);
   return parser.run();
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "csg/model/CsgNode.h"
-#include "csg/model/CsgOverlapGraph.h"
+#include "csg/model/CsgProductGraphs.h"
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgSequence.h"
 #include "csg/render/CsgStencil.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "toolkit/color/VekColorTable.h"
+#include "toolkit/color/VekColorNames.h"
 #include "toolkit/data/StringHelpers.h"
 
 namespace {
@@ -111,7 +111,8 @@ void VekColor::fromText(const std::string& text) {
     const int middle = low + (high - low) / 2;
     const int order = text.compare(namedColors::names[middle]);
     if (order == 0) {
-      *this = *namedColors::table[middle];
+      const double* rgb = namedColors::components[middle];
+      *this = VekColor(rgb[0], rgb[1], rgb[2], 1.0);
       return;
     }
     if (order < 0) {

@@ -6,7 +6,7 @@
 
 #include "toolkit/data/StringHelpers.h"
 #include "toolkit/fields/QuotedText.h"
-#include "toolkit/fields/VekRegistry.h"
+#include "toolkit/fields/VekRegistryKey.h"
 
 VekField::VekField(std::string fieldName) : name(std::move(fieldName)) {}
 

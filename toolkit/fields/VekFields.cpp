@@ -19,7 +19,7 @@
 #include "toolkit/data/StringHelpers.h"
 #include "toolkit/fields/AtomicFile.h"
 #include "toolkit/fields/QuotedText.h"
-#include "toolkit/fields/VekRegistry.h"
+#include "toolkit/fields/VekRegistryKey.h"
 #include "toolkit/math/Matrix.h"
 #include "toolkit/math/Vector.h"
 #include "toolkit/math/VekOrtho.h"

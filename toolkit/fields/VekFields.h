@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/data/ReferenceCountPtr.h"
+#include "toolkit/fields/SettingsFileLimit.h"
 #include "toolkit/fields/VekField.h"
 
 struct Vector;
@@ -173,10 +174,6 @@ bool readSettingsText(const ReferenceCountPtr<VekField>& root, const std::string
 // Writes the lines of the field or group the path finds, with their full paths (the whole tree
 // for the empty path); false when nothing is found.
 bool writeText(const ReferenceCountPtr<VekField>& root, std::ostream& out, const std::string& path);
-
-// The most a settings file or store file may hold: far beyond any real one, and a file that
-// never ends (a device) is refused there instead of filling the memory.
-constexpr std::size_t settingsFileLimit = std::size_t(16) << 20;
 
 // Reads the settings file with readText. A text that ends in a line end holds no further line,
 // and a carriage return before a line end is dropped as text mode would. A file that cannot be

@@ -1,4 +1,4 @@
-// The process-wide dispatcher between GLUT's callbacks and the window objects.
+// The process-wide dispatcher between GLUT's callbacks and the timers and windows it calls.
 #include "toolkit/window/GlutMaster.h"
 
 #include <GL/freeglut.h>
@@ -14,9 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/window/GlutTimer.h"
-#include "toolkit/window/GlutWindow.h"
-
 namespace {
 
 struct DispatcherState {
@@ -27,9 +24,9 @@ struct DispatcherState {
   // Timers waiting for the menus to close: the object and its value.
   std::vector<std::pair<GlutTimer*, int>> afterMenus;
   bool menusInUse = false;
-  std::deque<GlutWindow*> openQueue;
-  std::deque<GlutWindow*> closeQueue;
-  std::map<int, std::unique_ptr<GlutWindow>> windows;
+  std::deque<GlutWindowBase*> openQueue;
+  std::deque<GlutWindowBase*> closeQueue;
+  std::map<int, std::unique_ptr<GlutWindowBase>> windows;
   bool initialised = false;
 };
 
@@ -41,19 +38,45 @@ DispatcherState& state() {
   return *theState;
 }
 
-bool contains(const std::deque<GlutWindow*>& queue, const GlutWindow* w) {
+bool contains(const std::deque<GlutWindowBase*>& queue, const GlutWindowBase* w) {
   return std::find(queue.begin(), queue.end(), w) != queue.end();
 }
 
 // The table entry of w, found by object: a window closed by the window manager has
 // lost its GLUT number but keeps its entry until the close step.
-std::map<int, std::unique_ptr<GlutWindow>>::iterator entryOf(const GlutWindow* w) {
+std::map<int, std::unique_ptr<GlutWindowBase>>::iterator entryOf(const GlutWindowBase* w) {
   auto& windows = state().windows;
   return std::find_if(windows.begin(), windows.end(),
                       [w](const auto& entry) { return entry.second.get() == w; });
 }
 
 }  // namespace
+
+GlutTimer::~GlutTimer() {
+  GlutMaster::setIdle(this, false);
+  GlutMaster::stopTimers(this);
+}
+
+void GlutTimer::setIdle(bool on) {
+  GlutMaster::setIdle(this, on);
+}
+
+void GlutTimer::startTimer(unsigned int milliseconds, int value) {
+  GlutMaster::startTimer(this, milliseconds, value);
+}
+
+GlutWindowBase::GlutWindowBase(std::string title, int width, int height, int x, int y,
+                               int displayMode)
+    : x_(x),
+      y_(y),
+      width_(width),
+      height_(height),
+      displayMode_(displayMode),
+      title_(std::move(title)) {}
+
+GlutWindowBase::~GlutWindowBase() {
+  GlutMaster::destroying(this);
+}
 
 // GLUT sees an empty command line: the programs' own options never reach it.
 void GlutMaster::initialise() {
@@ -70,7 +93,7 @@ void GlutMaster::initialise() {
   s.initialised = true;
 }
 
-void GlutMaster::openWindow(GlutWindow* w) {
+void GlutMaster::openWindow(GlutWindowBase* w) {
   DispatcherState& s = state();
   // A window on its way to deletion is not brought back: it would be owned twice.
   if (w == nullptr || contains(s.closeQueue, w)) return;
@@ -82,7 +105,7 @@ void GlutMaster::openWindow(GlutWindow* w) {
     w->number_ = glutCreateWindow(w->title_.c_str());
   }
   if (s.windows.count(w->number_) == 0) {
-    s.windows.emplace(w->number_, std::unique_ptr<GlutWindow>(w));
+    s.windows.emplace(w->number_, std::unique_ptr<GlutWindowBase>(w));
     glutDisplayFunc(displayCallback);
     // Idle processing is one setting for the whole process: set it as the idle list
     // needs it, for objects that asked before GLUT existed too, rather than switching
@@ -105,7 +128,7 @@ void GlutMaster::openWindow(GlutWindow* w) {
   glutTimerFunc(0, openStep, 0);
 }
 
-void GlutMaster::openWindow(std::unique_ptr<GlutWindow> w) {
+void GlutMaster::openWindow(std::unique_ptr<GlutWindowBase> w) {
   if (w == nullptr) return;
   if (entryOf(w.get()) != state().windows.end()) {
     std::fprintf(stderr,
@@ -116,7 +139,7 @@ void GlutMaster::openWindow(std::unique_ptr<GlutWindow> w) {
   openWindow(w.release());
 }
 
-void GlutMaster::destroying(const GlutWindow* w) {
+void GlutMaster::destroying(const GlutWindowBase* w) {
   if (entryOf(w) == state().windows.end()) return;
   std::fprintf(stderr,
                "GlutWindow \"%s\" deleted while the dispatcher owns it: a window handed to "
@@ -128,7 +151,7 @@ void GlutMaster::destroying(const GlutWindow* w) {
 void GlutMaster::openStep(int) {
   auto& queue = state().openQueue;
   while (!queue.empty()) {
-    GlutWindow* w = queue.front();
+    GlutWindowBase* w = queue.front();
     select(w);
     w->onOpen();
     // onOpen may have closed or reopened windows, but the queue's front is still w:
@@ -137,7 +160,7 @@ void GlutMaster::openStep(int) {
   }
 }
 
-void GlutMaster::closeWindow(GlutWindow* w) {
+void GlutMaster::closeWindow(GlutWindowBase* w) {
   DispatcherState& s = state();
   // Only owned windows are deleted, and a window queued twice would be deleted twice.
   if (w == nullptr || entryOf(w) == s.windows.end() || contains(s.closeQueue, w)) return;
@@ -148,7 +171,7 @@ void GlutMaster::closeWindow(GlutWindow* w) {
 void GlutMaster::closeStep(int) {
   DispatcherState& s = state();
   while (!s.closeQueue.empty()) {
-    GlutWindow* w = s.closeQueue.front();
+    GlutWindowBase* w = s.closeQueue.front();
     const int number = w->number_;
     select(w);
     w->onClose();
@@ -156,7 +179,7 @@ void GlutMaster::closeStep(int) {
     s.openQueue.erase(std::remove(s.openQueue.begin(), s.openQueue.end(), w), s.openQueue.end());
     auto entry = entryOf(w);
     assert(entry != s.windows.end() && "GlutMaster::closeStep: queued window not owned");
-    std::unique_ptr<GlutWindow> owned = std::move(entry->second);
+    std::unique_ptr<GlutWindowBase> owned = std::move(entry->second);
     s.windows.erase(entry);
     owned.reset();
     // Zero or less: the window manager has destroyed the GLUT window already.
@@ -168,7 +191,7 @@ void GlutMaster::closeStep(int) {
 }
 
 void GlutMaster::closeCallback() {
-  GlutWindow* w = current();
+  GlutWindowBase* w = current();
   if (w == nullptr) return;
   // freeglut destroys the GLUT window as soon as this returns: from now on the object
   // has none, and its onClose runs later from the close step.
@@ -273,53 +296,53 @@ void GlutMaster::menuStatusCallback(int status, int, int) {
   for (const auto& [t, value] : waiting) startTimer(t, 0, value);
 }
 
-GlutWindow* GlutMaster::current() {
+GlutWindowBase* GlutMaster::current() {
   const auto& windows = state().windows;
   const auto entry = windows.find(glutGetWindow());
   return entry == windows.end() ? nullptr : entry->second.get();
 }
 
-bool GlutMaster::select(GlutWindow* w) {
+bool GlutMaster::select(GlutWindowBase* w) {
   if (w == nullptr || !w->isOpen()) return false;
   glutSetWindow(w->number_);
   return true;
 }
 
-void GlutMaster::position(GlutWindow* w, int x, int y) {
+void GlutMaster::position(GlutWindowBase* w, int x, int y) {
   if (!select(w)) return;
   glutPositionWindow(x, y);
   w->x_ = x;
   w->y_ = y;
 }
 
-void GlutMaster::reshape(GlutWindow* w, int width, int height) {
+void GlutMaster::reshape(GlutWindowBase* w, int width, int height) {
   if (!select(w)) return;
   glutReshapeWindow(width, height);
   w->width_ = width;
   w->height_ = height;
 }
 
-void GlutMaster::setCursor(GlutWindow* w, int cursor) {
+void GlutMaster::setCursor(GlutWindowBase* w, int cursor) {
   if (select(w)) glutSetCursor(cursor);
 }
 
-void GlutMaster::postRedisplay(GlutWindow* w) {
+void GlutMaster::postRedisplay(GlutWindowBase* w) {
   if (select(w)) glutPostRedisplay();
 }
 
-void GlutMaster::swapBuffers(GlutWindow* w) {
+void GlutMaster::swapBuffers(GlutWindowBase* w) {
   if (select(w)) glutSwapBuffers();
 }
 
-int GlutMaster::get(GlutWindow* w, int state) {
+int GlutMaster::get(GlutWindowBase* w, int state) {
   return select(w) ? glutGet(static_cast<GLenum>(state)) : 0;
 }
 
-void GlutMaster::fullScreen(GlutWindow* w) {
+void GlutMaster::fullScreen(GlutWindowBase* w) {
   if (select(w)) glutFullScreen();
 }
 
-void GlutMaster::refreshModifiers(GlutWindow* w) {
+void GlutMaster::refreshModifiers(GlutWindowBase* w) {
   const int modifiers = glutGetModifiers();
   w->shift_ = (modifiers & GLUT_ACTIVE_SHIFT) != 0;
   w->ctrl_ = (modifiers & GLUT_ACTIVE_CTRL) != 0;
@@ -327,7 +350,7 @@ void GlutMaster::refreshModifiers(GlutWindow* w) {
 }
 
 void GlutMaster::displayCallback() {
-  if (GlutWindow* w = current()) {
+  if (GlutWindowBase* w = current()) {
     w->onPreDisplay();
     w->onDisplay();
     w->onPostDisplay();
@@ -335,60 +358,60 @@ void GlutMaster::displayCallback() {
 }
 
 void GlutMaster::keyboardCallback(unsigned char key, int x, int y) {
-  if (GlutWindow* w = current()) {
+  if (GlutWindowBase* w = current()) {
     refreshModifiers(w);
     w->onKeyboard(key, x, y);
   }
 }
 
 void GlutMaster::keyboardUpCallback(unsigned char key, int x, int y) {
-  if (GlutWindow* w = current()) {
+  if (GlutWindowBase* w = current()) {
     refreshModifiers(w);
     w->onKeyboardUp(key, x, y);
   }
 }
 
 void GlutMaster::specialCallback(int key, int x, int y) {
-  if (GlutWindow* w = current()) {
+  if (GlutWindowBase* w = current()) {
     refreshModifiers(w);
     w->onSpecial(key, x, y);
   }
 }
 
 void GlutMaster::specialUpCallback(int key, int x, int y) {
-  if (GlutWindow* w = current()) {
+  if (GlutWindowBase* w = current()) {
     refreshModifiers(w);
     w->onSpecialUp(key, x, y);
   }
 }
 
 void GlutMaster::mouseCallback(int button, int state, int x, int y) {
-  if (GlutWindow* w = current()) {
+  if (GlutWindowBase* w = current()) {
     refreshModifiers(w);
     w->onMouse(button, state, x, y);
   }
 }
 
 void GlutMaster::motionCallback(int x, int y) {
-  if (GlutWindow* w = current()) w->onMotion(x, y);
+  if (GlutWindowBase* w = current()) w->onMotion(x, y);
 }
 
 void GlutMaster::passiveMotionCallback(int x, int y) {
-  if (GlutWindow* w = current()) w->onPassiveMotion(x, y);
+  if (GlutWindowBase* w = current()) w->onPassiveMotion(x, y);
 }
 
 void GlutMaster::entryCallback(int state) {
-  if (GlutWindow* w = current()) w->onEntry(state);
+  if (GlutWindowBase* w = current()) w->onEntry(state);
 }
 
 void GlutMaster::reshapeCallback(int width, int height) {
-  if (GlutWindow* w = current()) w->onReshape(width, height);
+  if (GlutWindowBase* w = current()) w->onReshape(width, height);
 }
 
 void GlutMaster::visibilityCallback(int state) {
-  if (GlutWindow* w = current()) w->onVisibility(state);
+  if (GlutWindowBase* w = current()) w->onVisibility(state);
 }
 
 void GlutMaster::menuCallback(int value) {
-  if (GlutWindow* w = current()) w->onMenu(value);
+  if (GlutWindowBase* w = current()) w->onMenu(value);
 }

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "toolkit/data/StringHelpers.h"
-#include "toolkit/window/GlutMaster.h"
 #include "toolkit/window/WindowCapture.h"
 
 namespace {
@@ -14,17 +13,8 @@ constexpr unsigned char keyEscape = 27;
 
 GlutWindow::GlutWindow(const std::string& title, int width, int height, int x, int y,
                        int displayMode)
-    : doubleBuffered_((displayMode & GLUT_DOUBLE) != 0),
-      x_(x),
-      y_(y),
-      width_(width),
-      height_(height),
-      displayMode_(displayMode),
-      title_(title) {}
-
-GlutWindow::~GlutWindow() {
-  GlutMaster::destroying(this);
-}
+    : GlutWindowBase(title, width, height, x, y, displayMode),
+      doubleBuffered_((displayMode & GLUT_DOUBLE) != 0) {}
 
 void GlutWindow::onIdle() {
   postRedisplay();
@@ -39,11 +29,11 @@ void GlutWindow::onTimer(int /*value*/) {
 }
 
 void GlutWindow::prepareIdle() {
-  if (isOpen()) glutSetWindow(number_);
+  if (isOpen()) glutSetWindow(number());
 }
 
 void GlutWindow::prepareTimer() {
-  if (isOpen()) glutSetWindow(number_);
+  if (isOpen()) glutSetWindow(number());
 }
 
 void GlutWindow::onKeyboard(unsigned char key, int /*x*/, int /*y*/) {
@@ -97,8 +87,7 @@ void GlutWindow::onMenu(int value) {
 }
 
 void GlutWindow::onReshape(int width, int height) {
-  width_ = width;
-  height_ = height;
+  recordSize(width, height);
   viewport_.resize(width, height);
   postRedisplay();
 }
@@ -167,10 +156,10 @@ bool GlutWindow::saveDepthBuffer() {
 
 void GlutWindow::enterFullScreen() {
   if (fullScreen_ || !isOpen()) return;
-  savedX_ = x_;
-  savedY_ = y_;
-  savedWidth_ = width_;
-  savedHeight_ = height_;
+  savedX_ = x();
+  savedY_ = y();
+  savedWidth_ = width();
+  savedHeight_ = height();
   fullScreen_ = true;
   GlutMaster::fullScreen(this);
 }

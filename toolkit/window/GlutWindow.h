@@ -7,8 +7,8 @@
 #include <string>
 
 #include "toolkit/framebuffer/VekViewport.h"
+#include "toolkit/window/GlutMaster.h"
 #include "toolkit/window/GlutMenu.h"
-#include "toolkit/window/GlutTimer.h"
 
 // A window is created with new, opened with open() and from then on owned by the
 // dispatcher (GlutMaster), which deletes it after its onClose. Every operation that
@@ -18,7 +18,7 @@
 // menuSaveStencil and menuSaveDepth save the colour, stencil and depth buffers, a
 // reshape sets the GL viewport, and a double-buffered window swaps buffers after each
 // display. Subclasses pass what they do not handle on to these defaults.
-class GlutWindow : public GlutTimer {
+class GlutWindow : public GlutWindowBase {
  public:
   // Menu value that closes the window from any of its menus.
   static constexpr int menuClose = 0xFF00;
@@ -29,9 +29,6 @@ class GlutWindow : public GlutTimer {
 
   // Nothing happens in GLUT until open(); displayMode holds GLUT_RGBA, GLUT_DOUBLE, ... bits.
   GlutWindow(const std::string& title, int width, int height, int x, int y, int displayMode);
-  // Only the dispatcher may delete an opened window; any other deletion stops the process
-  // with a message rather than letting the dispatcher delete it a second time.
-  ~GlutWindow() override;
 
   // Each default below posts a redisplay.
   void onIdle() override;
@@ -41,23 +38,11 @@ class GlutWindow : public GlutTimer {
   void prepareIdle() override;
   void prepareTimer() override;
 
-  virtual void onOpen() {}
-  virtual void onClose() {}
-  virtual void onDisplay() {}
-  virtual void onKeyboard(unsigned char key, int x, int y);
-  virtual void onKeyboardUp(unsigned char /*key*/, int /*x*/, int /*y*/) {}
-  virtual void onSpecial(int key, int x, int y);
-  virtual void onSpecialUp(int /*key*/, int /*x*/, int /*y*/) {}
-  virtual void onMouse(int /*button*/, int /*state*/, int /*x*/, int /*y*/) {}
-  virtual void onMotion(int /*x*/, int /*y*/) {}
-  virtual void onPassiveMotion(int /*x*/, int /*y*/) {}
-  virtual void onEntry(int /*state*/) {}
-  virtual void onMenu(int value);
-  virtual void onReshape(int width, int height);
-  virtual void onVisibility(int /*state*/) {}
-  // Every display event runs onPreDisplay, onDisplay and onPostDisplay in that order.
-  virtual void onPreDisplay() {}
-  virtual void onPostDisplay();
+  void onKeyboard(unsigned char key, int x, int y) override;
+  void onSpecial(int key, int x, int y) override;
+  void onMenu(int value) override;
+  void onReshape(int width, int height) override;
+  void onPostDisplay() override;
 
   // Creates the GLUT window now; onOpen follows from the main loop.
   void open();
@@ -95,40 +80,17 @@ class GlutWindow : public GlutTimer {
   void toggleFullScreen();
   bool isFullScreen() const { return fullScreen_; }
 
-  // Whether a GLUT window exists for this object.
-  bool isOpen() const { return number_ > 0; }
-  // The GLUT window number, -1 while there is none.
-  int number() const { return number_; }
-  int width() const { return width_; }
-  int height() const { return height_; }
-  // Modifier keys held at the last key or mouse event.
-  bool shift() const { return shift_; }
-  bool ctrl() const { return ctrl_; }
-  bool alt() const { return alt_; }
-
   VekViewport& viewport() { return viewport_; }
   const VekViewport& viewport() const { return viewport_; }
   GlutMenu& leftMenu() { return leftMenu_; }
   GlutMenu& rightMenu() { return rightMenu_; }
 
  private:
-  friend class GlutMaster;
-
   VekViewport viewport_;
   GlutMenu leftMenu_{GLUT_LEFT_BUTTON};
   GlutMenu rightMenu_{GLUT_RIGHT_BUTTON};
   bool doubleBuffered_;
   int captureCount_ = 0;
-  int number_ = -1;
-  bool shift_ = false;
-  bool ctrl_ = false;
-  bool alt_ = false;
-  int x_;
-  int y_;
-  int width_;
-  int height_;
-  int displayMode_;
-  std::string title_;
   bool fullScreen_ = false;
   int savedX_ = 0;
   int savedY_ = 0;

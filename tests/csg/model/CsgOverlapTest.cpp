@@ -11,6 +11,7 @@
 
 #include "csg/model/CsgOverlapGraph.h"
 #include "csg/model/CsgPrimitiveOverlap.h"
+#include "csg/model/CsgProductGraphs.h"
 #include "csg/model/CsgProducts.h"
 #include "toolkit/shapes/GlutCube.h"
 #include "toolkit/shapes/GlutCylinder.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "csg/model/CsgOverlapGraph.h"
+#include "csg/model/CsgProductGraphs.h"
 #include "csg/model/CsgProducts.h"
 #include "csg/model/CsgStatistics.h"
 #include "csg/render/CsgOptions.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "csg/model/CsgOverlapGraph.h"
+#include "csg/model/CsgProductGraphs.h"
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgSequence.h"
 #include "csg/render/CsgShape.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "csg/model/CsgOverlapGraph.h"
+#include "csg/model/CsgProductGraphs.h"
 #include "csg/render/CsgShape.h"
 
 namespace {

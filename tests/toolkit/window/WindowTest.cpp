@@ -7,7 +7,6 @@
 
 #include "toolkit/window/GlutMaster.h"
 #include "toolkit/window/GlutMenu.h"
-#include "toolkit/window/GlutTimer.h"
 #include "toolkit/window/GlutWindow.h"
 
 namespace {
