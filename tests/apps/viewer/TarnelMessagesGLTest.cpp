@@ -16,6 +16,7 @@
 
 #include "apps/viewer/CommandLine.h"
 #include "csg/model/CsgModel.h"
+#include "tests/apps/viewer/ProgramFolder.h"
 #include "tests/support/PngPixels.h"
 #include "tests/support/ProgramFiles.h"
 
@@ -39,51 +40,13 @@ std::string setting(const std::string& text, const std::string& path) {
 // tarnel.ini and ";" the overlap table of the tree shown to 00000000.txt.
 const std::vector<std::string> kTwoFrames = {"-quiet", "-set", "tarnel.samples:2"};
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-class TarnelMessagesGLTest : public ::testing::Test {
+class TarnelMessagesGLTest : public ProgramFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tarnel-messages-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    newFolder("run");
-  }
-  void TearDown() override {
-    if (HasFailure()) {
-      std::printf("files kept in %s\n", root_.c_str());
-    } else {
-      fs::remove_all(root_);
-    }
-  }
-
-  // Runs tarnel in the current folder with the arguments, standard input from the text;
-  // display false runs it without an X display, where opening a window would fail.
-  // environment is put before the program, as "NAME=value ".
-  ProgramRun run(const std::vector<std::string>& arguments, const std::string& input = "",
-                 bool display = true, const std::string& environment = "") {
-    writeAll(dir_ / "stdin.txt", input);
-    std::string command =
-        "cd " + quoted(dir_.string()) + " && " + (display ? "" : "unset DISPLAY; ") + environment +
-        "XDG_CONFIG_HOME=" + quoted((root_ / "config").string()) + " exec timeout 120 " + TARNEL;
-    for (const std::string& a : arguments) command += " " + quoted(a);
-    command += " < stdin.txt > stdout.txt 2> stderr.txt";
-    return runCommand(command, dir_ / "stdout.txt", dir_ / "stderr.txt");
-  }
-
-  void newFolder(const std::string& name) {
-    dir_ = root_ / name;
-    fs::create_directories(dir_);
-  }
-
-  std::string file(const std::string& name) const { return readAll(dir_ / name); }
-
-  fs::path root_;
-  fs::path dir_;
+  TarnelMessagesGLTest() : ProgramFolderTest(TARNEL) {}
 };
+
+// Runs the program without an X display, where opening a window would fail.
+const std::string kNoDisplay = "unset DISPLAY; ";
 
 // Help and version print and end at once, without a display to open a window on.
 TEST_F(TarnelMessagesGLTest, HelpAndVersionEndWithoutAWindow) {
@@ -102,7 +65,7 @@ TEST_F(TarnelMessagesGLTest, HelpAndVersionEndWithoutAWindow) {
                         {{"--version"}, versionText()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back());
-    const ProgramRun r = run(c.arguments, "", false);
+    const ProgramRun r = run(c.arguments, "", kNoDisplay);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, "");
@@ -437,7 +400,7 @@ TEST_F(TarnelMessagesGLTest, VerifyChecksEachAlgorithm) {
   }
 
   newFolder("fault");
-  r = run({"-verify", model}, "", true, "TARNEL_VERIFY_FAULT=1 ");
+  r = run({"-verify", model}, "", "TARNEL_VERIFY_FAULT=1 ");
   EXPECT_EQ(r.status, 2) << r.out << r.err;
   lines = verifyLines(r.out);
   ASSERT_EQ(lines.size(), 4u) << r.out;
@@ -492,7 +455,7 @@ TEST_F(TarnelMessagesGLTest, ScriptedRunsRefuseWhatTheyCannotDraw) {
       fs::create_directory(dir_ / "models");
       writeAll(dir_ / "empty.csg", "");
       writeAll(dir_ / "broken.csg", "A = sphere red\nTree = (A-Q)\n");
-      const ProgramRun r = run(script + std::vector<std::string>{m.argument}, "", false);
+      const ProgramRun r = run(script + std::vector<std::string>{m.argument}, "", kNoDisplay);
       EXPECT_EQ(r.status, 2);
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(r.err.substr(0, m.err.size()), m.err);
@@ -517,7 +480,7 @@ TEST_F(TarnelMessagesGLTest, ScriptedRunsRefuseWhatTheyCannotDraw) {
   };
   for (const Mistake& m : mistakes) {
     SCOPED_TRACE(m.arguments.front());
-    const ProgramRun r = run(m.arguments, "", false);
+    const ProgramRun r = run(m.arguments, "", kNoDisplay);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, m.err);
@@ -601,7 +564,7 @@ TEST_F(TarnelMessagesGLTest, OnePictureOfEachExampleFramed) {
 
 // --settings lists every setting in the form -set takes, and every line of it is taken.
 TEST_F(TarnelMessagesGLTest, SettingsListIsWhatSetTakes) {
-  ProgramRun r = run({"--settings"}, "", false);
+  ProgramRun r = run({"--settings"}, "", kNoDisplay);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("tarnel.shape.mode:Preview "), std::string::npos);

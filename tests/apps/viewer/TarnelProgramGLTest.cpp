@@ -19,6 +19,7 @@
 #include "apps/viewer/CommandLine.h"
 #include "apps/viewer/CsgModelLibrary.h"
 #include "csg/model/CsgModel.h"
+#include "tests/apps/viewer/ProgramFolder.h"
 #include "tests/support/ProgramFiles.h"
 
 namespace {
@@ -29,60 +30,13 @@ namespace fs = std::filesystem;
 // runtime that the sanitizer build preloads for its own programs.
 const std::string kForeign = "unset LD_PRELOAD; ";
 
-// A fresh working folder with a settings store of its own ("config"); removed at the end
-// unless a check failed, so the files can be looked at.
-class TarnelProgramGLTest : public ::testing::Test {
+class TarnelProgramGLTest : public ProgramFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tarnel-program-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    dir_ = root_ / "run";
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (HasFailure()) {
-      std::printf("files kept in %s\n", root_.c_str());
-    } else {
-      fs::remove_all(root_);
-    }
-  }
-
-  // Runs the program with the arguments in the current working folder, standard input
-  // from the text; environment is put before the program, as "NAME=value ".
-  ProgramRun run(const std::vector<std::string>& arguments, const std::string& input = "",
-                 const char* program = TARNEL, const std::string& environment = "") {
-    writeAll(root_ / "stdin", input);
-    std::string command = "cd " + quoted(dir_.string()) + " && " + environment +
-                          "XDG_CONFIG_HOME=" + quoted((root_ / "config").string()) +
-                          " exec timeout 120 " + program;
-    for (const std::string& a : arguments) command += " " + quoted(a);
-    command += " < " + quoted((root_ / "stdin").string()) + " > " +
-               quoted((root_ / "stdout").string()) + " 2> " + quoted((root_ / "stderr").string());
-    return runCommand(command, root_ / "stdout", root_ / "stderr");
-  }
-
-  // Another working folder that shares the settings store.
-  void newFolder(const std::string& name) {
-    dir_ = root_ / name;
-    fs::create_directories(dir_);
-  }
-
-  std::string file(const std::string& name) const { return readAll(dir_ / name); }
-  bool exists(const std::string& name) const { return fs::exists(dir_ / name); }
-  std::uintmax_t size(const std::string& name) const { return fs::file_size(dir_ / name); }
-
-  fs::path root_;
-  fs::path dir_;
+  TarnelProgramGLTest() : ProgramFolderTest(TARNEL) {}
 };
 
 // Settings that draw frames continuously.
 const std::vector<std::string> kFrames = {"-set", "tarnel.display.benchmark:1"};
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // A count of frames after which the program prints its report and ends; it draws them
 // without benchmark mode.
@@ -282,7 +236,7 @@ TEST_F(TarnelProgramGLTest, SettingsStoreIniFileAndSetOrder) {
 TEST_F(TarnelProgramGLTest, AFailedSaveShowsOnTheStatisticsPage) {
   writeAll(dir_ / "tarnel.ini", "");
   fs::permissions(dir_ / "tarnel.ini", fs::perms::owner_read);
-  const ProgramRun r = run({"save"}, "", VIEWER_PROBE);
+  const ProgramRun r = runProgram(VIEWER_PROBE, {"save"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
             "save line: Settings file tarnel.ini is read-only; the settings are not saved.\n"
@@ -299,7 +253,7 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 TEST_F(TarnelProgramGLTest, MenuCommandsAndKeys) {
-  const ProgramRun r = run({"commands"}, "", VIEWER_PROBE);
+  const ProgramRun r = runProgram(VIEWER_PROBE, {"commands"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
   const std::vector<std::string> expected = {
@@ -328,7 +282,7 @@ TEST_F(TarnelProgramGLTest, MenuCommandsAndKeys) {
 // With 12,000 primitives the selections outnumber every other kind of menu value; the
 // algorithm, info page, option and model entries must still do what they say.
 TEST_F(TarnelProgramGLTest, MenuValuesKeepTheirMeaningWithALargeModel) {
-  const ProgramRun r = run({"large"}, "", VIEWER_PROBE);
+  const ProgramRun r = runProgram(VIEWER_PROBE, {"large"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
   const std::vector<std::string> expected = {
@@ -344,7 +298,7 @@ TEST_F(TarnelProgramGLTest, MenuValuesKeepTheirMeaningWithALargeModel) {
 }
 
 TEST_F(TarnelProgramGLTest, FastManipulationAndRandomOrientation) {
-  ProgramRun r = run({"frames"}, "", VIEWER_PROBE);
+  ProgramRun r = runProgram(VIEWER_PROBE, {"frames"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
   // Images compared whole; a failure names the files rather than printing their bytes.
@@ -357,7 +311,7 @@ TEST_F(TarnelProgramGLTest, FastManipulationAndRandomOrientation) {
   EXPECT_FALSE(same("00000003.ppm", "00000000.ppm"));
   const std::string first = file("00000003.ppm") + file("00000004.ppm");
   newFolder("again");
-  r = run({"frames"}, "", VIEWER_PROBE);
+  r = runProgram(VIEWER_PROBE, {"frames"});
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(file("00000003.ppm") + file("00000004.ppm") == first);
 }
@@ -382,7 +336,7 @@ std::size_t pixelsOf(const std::string& ppm, unsigned char r, unsigned char g, u
 // the exact result sees through it), stays over later frames of the same view, and goes
 // when the view or the model changes. Nothing else in the scene is pure yellow.
 TEST_F(TarnelProgramGLTest, VerifyOverlayStaysUntilTheViewOrModelChanges) {
-  const ProgramRun r = run({"verify"}, "", VIEWER_PROBE);
+  const ProgramRun r = runProgram(VIEWER_PROBE, {"verify"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out.rfind("SCS: ", 0), 0u) << r.out;
@@ -408,7 +362,7 @@ std::string errorLines(const std::string& log) {
 }
 
 TEST_F(TarnelProgramGLTest, BuiltInModelsByMenuRenderInPovray) {
-  const ProgramRun r = run({"models"}, "", VIEWER_PROBE);
+  const ProgramRun r = runProgram(VIEWER_PROBE, {"models"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
   // Each entry of the Model menu, in menu order, loads the model of its row: the same
@@ -460,7 +414,7 @@ TEST_F(TarnelProgramGLTest, BuiltInModelsByMenuRenderInPovray) {
 // disagreement; held far longer, each key stops where the projection stays valid, and GL
 // reports no error.
 TEST_F(TarnelProgramGLTest, DepthRangeKeysStopAndSayWhenThePlanesCut) {
-  const ProgramRun r = run({"depth"}, "", VIEWER_PROBE);
+  const ProgramRun r = runProgram(VIEWER_PROBE, {"depth"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
   const std::vector<std::string> out = lines(r.out);
@@ -498,9 +452,9 @@ TEST_F(TarnelProgramGLTest, ReloadsAndModelPicksGiveBackTheirMemory) {
   // now and then that adds 10 MB or more at once, which is no leak. Without the software
   // rasterizer's threads, whose allocator arenas grow as the machine's load deals out their
   // work, nothing but the program's own memory is measured.
-  const ProgramRun r = run({"soak"}, "", VIEWER_PROBE,
-                           "LP_NUM_THREADS=0 MALLOC_MMAP_THRESHOLD_=65536 "
-                           "MALLOC_TRIM_THRESHOLD_=131072 ");
+  const ProgramRun r = runProgram(VIEWER_PROBE, {"soak"}, "",
+                                  "LP_NUM_THREADS=0 MALLOC_MMAP_THRESHOLD_=65536 "
+                                  "MALLOC_TRIM_THRESHOLD_=131072 ");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
   std::map<std::string, long> rss;

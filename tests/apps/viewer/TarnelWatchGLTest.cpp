@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/apps/viewer/ProgramFolder.h"
 #include "tests/apps/viewer/XWindowKeys.h"
 #include "tests/support/PrivateXServer.h"
 #include "tests/support/ProgramFiles.h"
@@ -71,12 +72,12 @@ struct Picture {
   }
 };
 
-class TarnelWatchGLTest : public ::testing::Test {
+class TarnelWatchGLTest : public ProgramFolderTest {
  protected:
+  TarnelWatchGLTest() : ProgramFolderTest(TARNEL) {}
+
   void SetUp() override {
-    char pattern[] = "/tmp/tarnel-watch-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ProgramFolderTest::SetUp();
     ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start";
     ASSERT_TRUE(keys_.connected()) << "no X display";
   }
@@ -85,23 +86,17 @@ class TarnelWatchGLTest : public ::testing::Test {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    if (HasFailure()) {
-      std::printf("files kept in %s\n", dir_.c_str());
-    } else {
-      fs::remove_all(dir_);
-    }
+    ProgramFolderTest::TearDown();
   }
 
-  // Starts tarnel in the test's folder with its own settings store, in the background.
+  // Starts tarnel in the test's folder with its own settings store, in the background, on
+  // the test's own X server.
   void start(const std::vector<std::string>& arguments) {
-    std::string command = "cd " + quoted(dir_.string()) + " && DISPLAY=" + server_.display() +
-                          " XDG_CONFIG_HOME=" + quoted((dir_ / "config").string()) + " exec " +
-                          TARNEL;
-    for (const std::string& a : arguments) command += " " + quoted(a);
-    command += " > out 2> err < /dev/null";
+    const std::string line = command(TARNEL, arguments, "DISPLAY=" + server_.display() + " ") +
+                             " > out 2> err < /dev/null";
     pid_ = fork();
     if (pid_ == 0) {
-      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     ASSERT_GT(pid_, 0);
@@ -159,7 +154,6 @@ class TarnelWatchGLTest : public ::testing::Test {
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
 
-  fs::path dir_;
   PrivateXServer server_;
   XWindowKeys keys_{server_.display()};
   pid_t pid_ = 0;
@@ -332,20 +326,14 @@ TEST_F(TarnelWatchGLTest, RefusedWithoutAModelFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
-    writeAll(dir_ / "in", c.input);
     // The sanitizer build once appended a leak report from inside the GL driver (frames of
     // no module) to this exact comparison; leaks of the viewer are checked by the message
     // and program tests, so this run leaves leak checks out.
-    std::string command = "cd " + quoted(dir_.string()) +
-                          " && XDG_CONFIG_HOME=" + quoted((dir_ / "config").string()) +
-                          " ASAN_OPTIONS=detect_leaks=0 exec timeout 120 " + TARNEL +
-                          " -quiet -set tarnel.samples:2 +\\;.";
-    for (const std::string& a : c.arguments) command += " " + quoted(a);
-    command += " < in > out 2> err";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 1);
-    EXPECT_EQ(readAll(dir_ / "err"), c.err);
+    const ProgramRun r =
+        run(std::vector<std::string>{"-quiet", "-set", "tarnel.samples:2", "+;."} + c.arguments,
+            c.input, "ASAN_OPTIONS=detect_leaks=0 ");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
     // The overlap table written in the first frame names the model that was loaded.
     const std::string table = readAll(dir_ / "00000000.txt");
     EXPECT_NE(table.find(c.input.empty() ? "X1" : "Apple"), std::string::npos) << table;

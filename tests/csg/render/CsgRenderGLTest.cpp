@@ -155,8 +155,7 @@ TEST(CsgRenderStateGLTest, EveryRendererLeavesTheStateAsFound) {
       glStencilMask(0x1F);
       glScissor(5, 6, 70, 80);
       glColorMask(GL_TRUE, GL_TRUE, GL_FALSE, GL_TRUE);
-      glCullFace(GL_FRONT_AND_BACK);
-      glCullFace(GL_BACK);
+      glCullFace(GL_FRONT);
       glPixelStorei(GL_PACK_ALIGNMENT, 2);
       const gltest::GLStateSnapshot before = gltest::GLStateSnapshot::takeWide();
       CsgOptions options = c.options();

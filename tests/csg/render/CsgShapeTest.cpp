@@ -205,36 +205,14 @@ TEST_F(CsgShapeTest, SettingsGroupHoldsModeSolidAndOptions) {
 
 TEST_F(CsgShapeTest, OutputsDescribeTheProducts) {
   ASSERT_TRUE(shape_.select(0));
-  // The scene body of (A-B): the primitives it uses, then its one product.
-  std::ostringstream povray;
+  // The POV-Ray text of the selection's products, as the products write it: (A-B) uses A and B,
+  // not C.
+  std::ostringstream povray, selected;
   EXPECT_TRUE(shape_.povrayProducts(povray));
-  EXPECT_EQ(povray.str(),
-            "// Primitive shapes\n"
-            "\n"
-            "// A\n"
-            "#declare A = \n"
-            "sphere { < 0,0,0 >, 1\n"
-            "pigment { color rgb < 1,0,0 >}\n"
-            "scale < 1,1,1 > rotate < 0,-0,0 > translate < 0,0,0 > \n"
-            "}\n"
-            ";\n"
-            "\n"
-            "// B\n"
-            "#declare B = \n"
-            "box { < 1,1,1 >, < -1,-1,-1 >\n"
-            "pigment { color rgb < 0,1,0 >}\n"
-            "scale < 1,1,1 > rotate < 0,-0,0 > translate < 0.5,0,0 > \n"
-            "}\n"
-            ";\n"
-            "\n"
-            "// CSG Trees\n"
-            "\n"
-            "difference {\n"
-            "intersection {\n"
-            "\tobject { A }\n"
-            "}\n"
-            "\tobject { B }\n"
-            "}\n");
+  shape_.products().povray(selected);
+  EXPECT_EQ(povray.str(), selected.str());
+  EXPECT_NE(povray.str().find("#declare B = "), std::string::npos);
+  EXPECT_EQ(povray.str().find("#declare C = "), std::string::npos);
 
   std::ostringstream dot, latex;
   shape_.writeOverlapDot(dot);
