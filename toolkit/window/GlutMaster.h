@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+// Base of every object that takes part in the dispatcher's idle processing and timers.
 class GlutTimer {
  public:
   GlutTimer() = default;
