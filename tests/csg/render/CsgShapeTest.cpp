@@ -214,11 +214,19 @@ TEST_F(CsgShapeTest, OutputsDescribeTheProducts) {
   EXPECT_NE(povray.str().find("#declare B = "), std::string::npos);
   EXPECT_EQ(povray.str().find("#declare C = "), std::string::npos);
 
-  std::ostringstream dot, latex;
+  // The overlap texts of the selection's products, whose graphs selecting built: the sphere A
+  // and the box B overlap.
+  ASSERT_EQ(shape_.products().size(), 1u);
+  EXPECT_TRUE(shape_.products()[0].graph.edge(0, 1));
+  std::ostringstream dot, latex, productsDot, productsLatex;
   shape_.writeOverlapDot(dot);
   shape_.writeOverlapLaTeX(latex);
-  EXPECT_EQ(dot.str(), "Graph G {\n\tsize = \"3,3\";\nA -- {  }\nB -- {  }\n}\n");
-  EXPECT_EQ(latex.str().rfind("\\begin{tabular}{|c|c c|}\\hline\n", 0), 0u);
+  writeOverlapDot(shape_.products(), productsDot);
+  writeOverlapLaTeX(shape_.products(), productsLatex);
+  EXPECT_EQ(dot.str(), productsDot.str());
+  EXPECT_EQ(latex.str(), productsLatex.str());
+  EXPECT_FALSE(dot.str().empty());
+  EXPECT_FALSE(latex.str().empty());
 }
 
 }  // namespace
