@@ -5,43 +5,26 @@
 #include <string>
 
 #include "apps/viewer/ModelReading.h"
+#include "csg/model/CsgModel.h"
 
 namespace {
 
-TEST(ModelReadingTest, LineOfTheError) {
-  struct Case {
-    const char* text;
-    const char* errors;
-    int line;
-  };
-  const Case cases[] = {
-      // An unknown primitive name in a tree, on its own line after a blank line.
-      {"A = sphere red\n\nTree = (A-Q)\n", "Error parsing CSG tree.\n", 3},
-      // A missing number: the line that lacks it, not the next statement's.
-      {"A = sphere red scale 1 1\n\n\nTree = (A)\n",
-       "Error parsing scale, expecting vector.\n"
-       "Error parsing transformation matrix\n"
-       "Error parsing CSG shape: A\n",
-       1},
-      {"A = sphere red\nB = cub blue\n",
-       "Error parsing CSG shape type: cub (the types are sphere, box, cylinder, cone, torus, "
-       "helix, helixseg and mesh)\nError parsing CSG shape: B\n",
-       2},
-      // The text ends inside a tree: the last line that has anything on it.
-      {"A = sphere red\nTree = (A+\n\n", "Error parsing CSG tree.\n", 2},
-      {"oops", "Error parsing CSG tree or shape, unexpected \"oops\"\n", 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    std::ostringstream out;
-    const ModelReading reading = readModel(c.text, out, "m.csg");
+// The reader's own texts and error lines are the model reader's tests' business; here they
+// must arrive as the reader gives them, for texts that fail at different lines.
+TEST(ModelReadingTest, KeepsTheReadersMessagesAndErrorLine) {
+  for (const char* text :
+       {"A = sphere red\n\nTree = (A-Q)\n", "A = sphere red scale 1 1\n\n\nTree = (A)\n",
+        "A = sphere red\nB = cub\n"}) {
+    SCOPED_TRACE(text);
+    std::ostringstream out, err;
+    std::istringstream in(text);
+    CsgModel direct;
+    EXPECT_FALSE(direct.read(in, out, err, "m.csg"));
+    const ModelReading reading = readModel(text, out, "m.csg");
     EXPECT_FALSE(reading.ok);
-    std::string expected;
-    std::istringstream lines(c.errors);
-    for (std::string line; std::getline(lines, line);)
-      expected += "m.csg:" + std::to_string(c.line) + ": " + line + "\n";
-    EXPECT_EQ(reading.messages, expected);
-    EXPECT_EQ(reading.line, c.line);
+    EXPECT_EQ(reading.messages, err.str());
+    EXPECT_GT(reading.line, 0);
+    EXPECT_EQ(reading.line, direct.errorLine);
   }
 }
 

@@ -158,6 +158,14 @@ TEST(CsgModelTest, Errors) {
       {"A = sphere red\nB = box red\nTree = (A-B-A)\n", 3, "Error parsing CSG tree.\n", 2, 0},
       {"A = sphere red\nTree = (A*A)\n", 2, "Error parsing CSG tree.\n", 1, 0},
       {"A = sphere red\nTree = (A+A(\n", 2, "Error parsing CSG tree.\n", 1, 0},
+      // Blank lines between the error and the end or the next statement move no error line.
+      {"A = sphere red\n\nTree = (A-Q)\n", 3, "Error parsing CSG tree.\n", 1, 0},
+      {"A = sphere red\nTree = (A+\n\n", 2, "Error parsing CSG tree.\n", 1, 0},
+      {"A = sphere red scale 1 1\n\n\nTree = (A)\n", 1,
+       "Error parsing scale, expecting vector.\nError parsing transformation matrix\n"
+       "Error parsing CSG shape: A\n",
+       0, 0},
+      {"oops", 1, "Error parsing CSG tree or shape, unexpected \"oops\"\n", 0, 0},
       // A mistyped type lists the valid ones.
       {"A = sphere red\nTree = (A+A)\nA = cube red\n", 3,
        "Error parsing CSG shape type: cube" + types + "\nError parsing CSG shape: A\n", 1, 1},
