@@ -39,6 +39,9 @@ enum CsgUse : unsigned int {
   csgUsesSequences = 1u << 1,
   // Draws each product once per depth layer: its frame time grows with depth complexity.
   csgUsesLayers = 1u << 2,
+  // Keeps a candidate surface where stencil parity counts it inside every other intersected
+  // item and outside every subtracted one, in batches of the stencil bits.
+  csgUsesParity = 1u << 3,
 };
 
 struct CsgAlgorithm {
@@ -66,11 +69,11 @@ inline constexpr CsgAlgorithm csgAlgorithms[] = {
     {csgModeDepthComplexity, "Depth Complexity", "Depth Complexity", nullptr,
      displayDepthComplexity, 0},
     {csgModeGoldfeather, "Goldfeather", "Goldfeather", renderGoldfeather, nullptr,
-     csgUsesDepthStore},
+     csgUsesDepthStore | csgUsesParity},
     {csgModeLayeredGoldfeather, "Layered Goldfeather", "Layered Goldfeather",
-     renderLayeredGoldfeather, nullptr, csgUsesDepthStore | csgUsesLayers},
+     renderLayeredGoldfeather, nullptr, csgUsesDepthStore | csgUsesLayers | csgUsesParity},
     {csgModeImprovedLayeredGoldfeather, "Improved Layered Goldfeather", "Imp. L. Goldfeather",
-     renderImprovedLayeredGoldfeather, nullptr, csgUsesDepthStore | csgUsesLayers},
+     renderImprovedLayeredGoldfeather, nullptr, csgUsesDepthStore | csgUsesLayers | csgUsesParity},
     {csgModeScs, "SCS", "SCS", renderSCS, nullptr, csgUsesDepthStore | csgUsesSequences},
 };
 
