@@ -110,7 +110,8 @@ std::vector<Token> tokens(const std::string& source) {
       skipTo(end == std::string::npos ? n : end + 2);
       continue;
     }
-    if (c == 'R' && i + 1 < n && source[i + 1] == '"' && (i == 0 || !identifierChar(source[i - 1]))) {
+    if (c == 'R' && i + 1 < n && source[i + 1] == '"' &&
+        (i == 0 || !identifierChar(source[i - 1]))) {
       const std::size_t open = source.find('(', i);
       const std::string close = ")" + source.substr(i + 2, open - i - 2) + "\"";
       const std::size_t end = source.find(close, open);
@@ -174,9 +175,8 @@ std::vector<std::string> handWrittenLists(const std::string& source,
     statement = Unit();
     declaresType = false;
   };
-  const std::set<std::string> blockAfter = {")",     "else",     "do",    "try", "const",
-                                            "override", "noexcept", "final", "mutable", ";",
-                                            "{",     "}"};
+  const std::set<std::string> blockAfter = {
+      ")", "else", "do", "try", "const", "override", "noexcept", "final", "mutable", ";", "{", "}"};
   const std::set<std::string> typeKeywords = {"class", "struct", "namespace", "enum", "union"};
   for (std::size_t k = 0; k < all.size(); ++k) {
     const Token& token = all[k];
@@ -187,8 +187,7 @@ std::vector<std::string> handWrittenLists(const std::string& source,
       --parens;
     } else if (token.text == "{") {
       const bool inInitializer = parens > 0 || (!braces.empty() && !braces.back().block);
-      const bool block = !inInitializer && (blockAfter.count(previous) != 0 ||
-                                            declaresType);
+      const bool block = !inInitializer && (blockAfter.count(previous) != 0 || declaresType);
       if (block) flush();
       braces.push_back({block, block && switchLine != 0, Unit{switchLine, {}}});
       if (block) switchLine = 0;
@@ -228,7 +227,8 @@ std::vector<std::string> handWrittenLists(const std::string& source,
 std::map<std::string, int> imageSpaceIdentifiers(const std::string& header) {
   const std::size_t start = header.find("csgAlgorithms[] = {");
   EXPECT_NE(start, std::string::npos) << "the table's rows are not where the scan looks";
-  const std::vector<Token> all = tokens(header.substr(start + std::string("csgAlgorithms[] =").size()));
+  const std::vector<Token> all =
+      tokens(header.substr(start + std::string("csgAlgorithms[] =").size()));
   std::map<std::string, int> identifiers;
   std::vector<std::vector<std::string>> rows;
   int depth = 0;
@@ -265,8 +265,8 @@ std::string fileText(const std::filesystem::path& path) {
 
 // The forms the scan must see, and the ones it must let be.
 TEST(CsgAlgorithmTest, ScanFindsListsOfAlgorithms) {
-  const std::map<std::string, int> ids = {{"modeA", 0}, {"renderA", 0}, {"modeB", 1},
-                                          {"renderB", 1}};
+  const std::map<std::string, int> ids = {
+      {"modeA", 0}, {"renderA", 0}, {"modeB", 1}, {"renderB", 1}};
   struct Case {
     const char* source;
     std::size_t lists;

@@ -100,7 +100,7 @@ TEST_F(CsgShapeGLTest, WireFormWhenNotSolid) {
 TEST_F(CsgShapeGLTest, ModesOutsideTheTableDrawLikePreview) {
   ASSERT_TRUE(shape_.select(0));
   const std::vector<unsigned char> filled = drawnDirectly(false);
-  for (int mode : {0, -1, 8, 100}) {
+  for (int mode : {0, -1, csgModeCount, 100}) {
     SCOPED_TRACE(mode);
     clear();
     shape_.mode = mode;
