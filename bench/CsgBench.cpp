@@ -161,7 +161,7 @@ std::vector<int> benchModes() {
 }
 
 const char* modeLabel(int mode) {
-  return csgAlgorithm(mode).name;
+  return csgAlgorithm(mode).shortName;
 }
 
 // The scene is seen from above and to the side, so that drills and holes show their depth.

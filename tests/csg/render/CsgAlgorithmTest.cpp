@@ -17,24 +17,25 @@
 namespace {
 
 // The benchmark's frame servers of two builds exchange the numbers, settings files store the
-// names, and the user reads the labels in the Algorithm menu, in this order. A new row goes
-// after these and changes none of them.
+// names, the user reads the labels in the Algorithm menu, in this order, and saved benchmark
+// results keep the short names. A new row goes after these and changes none of them.
 TEST(CsgAlgorithmTest, NumbersNamesLabelsAndMenuOrderStay) {
   struct Pinned {
     int mode;
     const char* name;
     const char* label;
+    const char* shortName;
     bool imageSpace;
   };
   const Pinned pinned[] = {
-      {0, "Preview", "Preview", false},
-      {7, "Wireframe", "Wireframe", false},
-      {6, "Layer", "Layer", false},
-      {5, "Depth Complexity", "Depth Complexity", false},
-      {1, "Goldfeather", "Goldfeather", true},
-      {2, "Layered Goldfeather", "Layered Goldfeather", true},
-      {3, "Improved Layered Goldfeather", "Imp. L. Goldfeather", true},
-      {4, "SCS", "SCS", true},
+      {0, "Preview", "Preview", "Preview", false},
+      {7, "Wireframe", "Wireframe", "Wireframe", false},
+      {6, "Layer", "Layer", "Layer", false},
+      {5, "Depth Complexity", "Depth Complexity", "Depth Complexity", false},
+      {1, "Goldfeather", "Goldfeather", "Goldfeather", true},
+      {2, "Layered Goldfeather", "Layered Goldfeather", "Layered", true},
+      {3, "Improved Layered Goldfeather", "Imp. L. Goldfeather", "Improved Layered", true},
+      {4, "SCS", "SCS", "SCS", true},
   };
   ASSERT_GE(std::size(csgAlgorithms), std::size(pinned));
   for (std::size_t i = 0; i < std::size(pinned); ++i) {
@@ -43,6 +44,7 @@ TEST(CsgAlgorithmTest, NumbersNamesLabelsAndMenuOrderStay) {
     EXPECT_EQ(row.mode, pinned[i].mode);
     EXPECT_STREQ(row.name, pinned[i].name);
     EXPECT_STREQ(row.label, pinned[i].label);
+    EXPECT_STREQ(row.shortName, pinned[i].shortName);
     EXPECT_EQ(row.imageSpace(), pinned[i].imageSpace);
     EXPECT_STREQ(csgModeNames[static_cast<std::size_t>(row.mode)], pinned[i].name);
     EXPECT_EQ(&csgAlgorithm(row.mode), &row);
@@ -243,12 +245,24 @@ std::map<std::string, int> imageSpaceIdentifiers(const std::string& header) {
       rows.back().back() += token.text;
     }
   }
+  // A row is mode, name, label, short name, renderer, display, uses.
+  constexpr std::size_t renderField = 4;
   EXPECT_EQ(rows.size(), std::size(csgAlgorithms));
   for (std::size_t i = 0; i < rows.size() && i < std::size(csgAlgorithms); ++i) {
-    EXPECT_GE(rows[i].size(), 4u);
-    if (rows[i].size() < 4 || !csgAlgorithms[i].imageSpace()) continue;
-    EXPECT_NE(rows[i][3], "nullptr") << csgAlgorithms[i].name;
-    for (const std::string& field : {rows[i][0], rows[i][3]}) {
+    SCOPED_TRACE(csgAlgorithms[i].name);
+    if (rows[i].size() <= renderField) {
+      ADD_FAILURE() << "a row of " << rows[i].size() << " fields";
+      continue;
+    }
+    const std::string& render = rows[i][renderField];
+    if (!csgAlgorithms[i].imageSpace()) {
+      EXPECT_EQ(render, "nullptr");
+      continue;
+    }
+    EXPECT_TRUE(!render.empty() && (std::isalpha(static_cast<unsigned char>(render[0])) != 0) &&
+                render != "nullptr")
+        << "the renderer field holds " << render;
+    for (const std::string& field : {rows[i][0], render}) {
       if (!field.empty() && !std::isdigit(static_cast<unsigned char>(field[0])))
         identifiers.emplace(field, static_cast<int>(i));
     }
