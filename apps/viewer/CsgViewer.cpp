@@ -444,8 +444,7 @@ void CsgViewer::onDisplay() {
   meter_.frame(clock_.seconds());
   if (info_ == pageFrameRate) {
     std::string rate;
-    const int m = shape_.mode >= 0 && shape_.mode < csgModeCount ? shape_.mode : 0;
-    stringPrintf(rate, "%s %5.1f fps", csgModeNames[m], meter_.framesPerSecond());
+    stringPrintf(rate, "%s %5.1f fps", csgAlgorithm(shape_.mode).name, meter_.framesPerSecond());
     pages_[pageFrameRate]->setText(rate);
   }
   pages_[pageCsg]->setText(statisticsPage());
@@ -515,8 +514,7 @@ void CsgViewer::drawScene(CsgDrawnPicture* picture, CsgView* view) {
   // Fast Manipulation: the image-space algorithms give way to plain primitives while a
   // button is held, so turning the model stays interactive.
   const bool solid = shape_.solid();
-  if (degrade_ && anyButtonDown() && shape_.mode >= csgModeGoldfeather &&
-      shape_.mode <= csgModeScs) {
+  if (degrade_ && anyButtonDown() && csgImageSpace(shape_.mode)) {
     shape_.setSolid(false);
   }
   frameView_ = Matrix(GL_MODELVIEW_MATRIX) * Matrix(GL_PROJECTION_MATRIX);

@@ -2,6 +2,7 @@
 #ifndef TARNEL_APPS_VIEWER_CSGVIEWER_H
 #define TARNEL_APPS_VIEWER_CSGVIEWER_H
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -45,7 +46,7 @@ struct ViewerCommand {
   const char* menu;
   const char* label;
   // key is the key pressed, 0 from the menu.
-  void (*action)(CsgViewer& viewer, unsigned char key);
+  std::function<void(CsgViewer& viewer, unsigned char key)> action;
   bool overridesExaminer = false;
   // Off: the handler posts a redisplay and resets the statistics after the action.
   bool refreshesItself = false;

@@ -22,20 +22,17 @@ const char examinerKeys[] = "azxcmngbfvio\t\x1bqQ";
 
 const std::vector<ViewerCommand>& CsgViewer::commands() {
   using V = CsgViewer;
-  static const std::vector<ViewerCommand> table = {
-      {"", "Algorithm", "Preview", [](V& v, unsigned char) { v.setAlgorithm(csgModePreview); }},
-      {"", "Algorithm", "Wireframe", [](V& v, unsigned char) { v.setAlgorithm(csgModeWireframe); }},
-      {"", "Algorithm", "Layer", [](V& v, unsigned char) { v.setAlgorithm(csgModeLayer); }},
-      {"", "Algorithm", "Depth Complexity",
-       [](V& v, unsigned char) { v.setAlgorithm(csgModeDepthComplexity); }},
-      {"", "Algorithm", "Goldfeather",
-       [](V& v, unsigned char) { v.setAlgorithm(csgModeGoldfeather); }},
-      {"", "Algorithm", "Layered Goldfeather",
-       [](V& v, unsigned char) { v.setAlgorithm(csgModeLayeredGoldfeather); }},
-      {"", "Algorithm", "Imp. L. Goldfeather",
-       [](V& v, unsigned char) { v.setAlgorithm(csgModeImprovedLayeredGoldfeather); }},
-      {"", "Algorithm", "SCS", [](V& v, unsigned char) { v.setAlgorithm(csgModeScs); }},
-
+  // The Algorithm menu first: one entry per row of the algorithm table.
+  const auto withAlgorithms = [](const std::vector<ViewerCommand>& rest) {
+    std::vector<ViewerCommand> rows;
+    for (const CsgAlgorithm& algorithm : csgAlgorithms) {
+      rows.push_back({"", "Algorithm", algorithm.label,
+                      [mode = algorithm.mode](V& v, unsigned char) { v.setAlgorithm(mode); }});
+    }
+    rows.insert(rows.end(), rest.begin(), rest.end());
+    return rows;
+  };
+  static const std::vector<ViewerCommand> table = withAlgorithms({
       {"", "Options/Display", "Fast Manipulation",
        [](V& v, unsigned char) { v.degrade_ = !v.degrade_; }},
       {"", "Options/Display", "Bounding Boxes",
@@ -119,7 +116,7 @@ const std::vector<ViewerCommand>& CsgViewer::commands() {
       {"{", nullptr, "Move depth range", [](V& v, unsigned char) { v.moveDepthRange(0.02); }},
       {"}", nullptr, "Move depth range back", [](V& v, unsigned char) { v.moveDepthRange(-0.02); }},
       {"|", nullptr, "Write settings", [](V& v, unsigned char) { v.saveIniFile(); }},
-  };
+  });
   return table;
 }
 

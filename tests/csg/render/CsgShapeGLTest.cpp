@@ -9,6 +9,7 @@
 
 #include "csg/render/CsgShape.h"
 #include "tests/csg/render/CsgTestView.h"
+#include "tests/support/GLStateSnapshot.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
 #include "toolkit/color/VekColorTable.h"
@@ -99,7 +100,7 @@ TEST_F(CsgShapeGLTest, WireFormWhenNotSolid) {
 TEST_F(CsgShapeGLTest, ModesOutsideTheTableDrawLikePreview) {
   ASSERT_TRUE(shape_.select(0));
   const std::vector<unsigned char> filled = drawnDirectly(false);
-  for (int mode : {0, -1, 8, 100}) {
+  for (int mode : {0, -1, csgModeCount, 100}) {
     SCOPED_TRACE(mode);
     clear();
     shape_.mode = mode;
@@ -151,33 +152,49 @@ TEST_F(CsgShapeGLTest, DepthComplexityModeCountsTheStatistic) {
   EXPECT_EQ(shape_.statistics.depthComplexity.count, 2);
 }
 
-// Each of the Goldfeather modes hands the products to its renderer, which marks its own
-// statistics.
+// Each image-space mode hands the products to its renderer, which marks its own statistics:
+// the layered ones their front depth complexity, Improved Layered its stencil bits for the
+// layer count.
 TEST_F(CsgShapeGLTest, RendererModesCountTheirStatistics) {
-  ASSERT_TRUE(shape_.select(1));
-  struct Case {
-    int mode;
-    bool front;  // frontDepthComplexity, Layered and Improved only
-    bool kBits;  // stencilKBits, Improved only
-  };
-  for (const Case& c :
-       {Case{csgModeGoldfeather, false, false}, Case{csgModeLayeredGoldfeather, true, false},
-        Case{csgModeImprovedLayeredGoldfeather, true, true}}) {
-    SCOPED_TRACE(csgModeNames[c.mode]);
+  for (const CsgAlgorithm& algorithm : csgImageSpaceAlgorithms()) {
+    SCOPED_TRACE(algorithm.name);
     ASSERT_TRUE(shape_.select(1));
     clear();
-    shape_.mode = c.mode;
+    shape_.mode = algorithm.mode;
     shape_.draw();
     EXPECT_TRUE(shape_.statistics.drawTime.active);
     EXPECT_TRUE(shape_.statistics.stencilClears.active);
-    EXPECT_EQ(shape_.statistics.frontDepthComplexity.active, c.front);
-    EXPECT_EQ(shape_.statistics.stencilKBits.active, c.kBits);
+    EXPECT_EQ(shape_.statistics.frontDepthComplexity.active, algorithm.relies(csgUsesLayers));
+    EXPECT_EQ(shape_.statistics.stencilKBits.active,
+              algorithm.mode == csgModeImprovedLayeredGoldfeather);
     EXPECT_EQ(shape_.statistics.drawTime.count, 1);
     // A minus B: A's part outside B shows, the overlap does not.
     const std::vector<float> depth = gltest::readDepth(0, 0, kSize, kSize);
     EXPECT_LT(depth[csgview::pixelAt(-0.9, 0)], 1.0f);
     EXPECT_EQ(depth[csgview::pixelAt(0.9, 0)], 1.0f);
   }
+}
+
+// Every mode of the table, drawn through the shape, leaves the GL state as it found it but
+// for the culling it sets from the options (matched here beforehand) and the current colour,
+// which drawing primitives leaves at the last one's.
+TEST_F(CsgShapeGLTest, EveryModeLeavesTheStateAsFound) {
+  ASSERT_TRUE(shape_.select(1));
+  for (const CsgAlgorithm& algorithm : csgAlgorithms) {
+    SCOPED_TRACE(algorithm.name);
+    clear();
+    shape_.mode = algorithm.mode;
+    gltest::setUnusualState();
+    glStencilFunc(GL_LEQUAL, 3, 0x3F);
+    glStencilOp(GL_INCR, GL_DECR, GL_INVERT);
+    glStencilMask(0x1F);
+    const gltest::GLStateSnapshot before = gltest::GLStateSnapshot::takeWide();
+    shape_.draw();
+    glColor4fv(before.color.data());
+    EXPECT_TRUE(gltest::stateKept(before));
+    gltest::clearUnusualState();
+  }
+  csgview::setUpView();
 }
 
 TEST_F(CsgShapeGLTest, BoundingBoxesAreGreyWireCubes) {
