@@ -44,8 +44,11 @@
 #include <utility>
 #include <vector>
 
+#include "csg/render/CsgParity.h"
 #include "csg/render/CsgRender.h"
-#include "csg/render/CsgStencil.h"
+#include "csg/render/CsgRenderFrame.h"
+#include "csg/render/CsgShading.h"
+#include "csg/render/CsgStencilBits.h"
 #include "csg/render/CsgZBufferStore.h"
 #include "toolkit/framebuffer/VekGLScope.h"
 #include "toolkit/framebuffer/VekViewport.h"

@@ -56,8 +56,12 @@
 #include <string>
 #include <vector>
 
+#include "csg/render/CsgLayers.h"
+#include "csg/render/CsgParity.h"
 #include "csg/render/CsgRender.h"
-#include "csg/render/CsgStencil.h"
+#include "csg/render/CsgRenderFrame.h"
+#include "csg/render/CsgShading.h"
+#include "csg/render/CsgStencilBits.h"
 #include "csg/render/CsgZBufferStore.h"
 #include "toolkit/framebuffer/FillViewport.h"
 #include "toolkit/framebuffer/VekFrameBuffer.h"

@@ -40,8 +40,12 @@
 #include <string>
 #include <vector>
 
+#include "csg/render/CsgLayers.h"
+#include "csg/render/CsgParity.h"
 #include "csg/render/CsgRender.h"
-#include "csg/render/CsgStencil.h"
+#include "csg/render/CsgRenderFrame.h"
+#include "csg/render/CsgShading.h"
+#include "csg/render/CsgStencilBits.h"
 
 namespace {
 

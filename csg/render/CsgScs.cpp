@@ -41,10 +41,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "csg/render/CsgParity.h"
 #include "csg/render/CsgRender.h"
+#include "csg/render/CsgRenderFrame.h"
 #include "csg/render/CsgSequence.h"
 #include "csg/render/CsgSettledSteps.h"
-#include "csg/render/CsgStencil.h"
+#include "csg/render/CsgShading.h"
+#include "csg/render/CsgStencilBits.h"
 #include "csg/render/CsgWindowRect.h"
 #include "csg/render/CsgZBufferStore.h"
 #include "toolkit/framebuffer/FillViewport.h"

@@ -6,7 +6,7 @@
 #include <cassert>
 #include <cstddef>
 
-#include "csg/render/CsgStencil.h"
+#include "csg/render/CsgDepthComplexity.h"
 #include "toolkit/shapes/VekStopwatch.h"
 
 namespace {

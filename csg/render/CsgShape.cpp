@@ -12,9 +12,10 @@
 
 #include "csg/model/CsgNode.h"
 #include "csg/model/CsgOverlapGraph.h"
+#include "csg/render/CsgDepthComplexity.h"
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgSequence.h"
-#include "csg/render/CsgStencil.h"
+#include "csg/render/CsgStencilBits.h"
 #include "toolkit/color/VekColorTable.h"
 #include "toolkit/shapes/GlutCube.h"
 #include "toolkit/shapes/VekShapes.h"

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "csg/render/CsgRender.h"
-#include "csg/render/CsgStencil.h"
 #include "tests/csg/render/CsgFixtures.h"
 #include "tests/csg/render/CsgTestView.h"
 #include "tests/support/GLTestSupport.h"

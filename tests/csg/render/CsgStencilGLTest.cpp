@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "csg/render/CsgStencil.h"
+#include "csg/render/CsgDepthComplexity.h"
+#include "csg/render/CsgParity.h"
+#include "csg/render/CsgRenderFrame.h"
 #include "tests/csg/render/CsgTestView.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
