@@ -49,21 +49,14 @@
 
 namespace {
 
-// The passes, run by runRenderPasses with the attributes pushed and the store made.
+// The passes, run by runRenderPasses in the invisible-pass state, with stencilBits the parity
+// batch size (one bit per tested primitive).
 void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& options,
-                            CsgStatistics& statistics, CsgZBufferStore& store) {
-  if (options.msDriver) {
-    touchMatrixStacks();
-  }
-  // The parity batch size: one bit per tested primitive.
-  const unsigned int stencilBits = stencilBitCount();
+                            CsgStatistics& statistics, CsgZBufferStore& store,
+                            unsigned int stencilBits) {
   // A layer's faces are counted in the whole stencil buffer.
   const unsigned int countLimit = layerCountLimit(stencilBits);
 
-  // Invisible passes: depth and stencil only.
-  beginInvisiblePasses(options);
-  // Every stencil clear resets all bits.
-  glStencilMask(~0u);
   // The counting passes and the layers touch the stencil buffer only inside their
   // rectangles and leave it clear there; this clear leaves it clear everywhere else.
   glClear(GL_STENCIL_BUFFER_BIT);
@@ -84,9 +77,7 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
       sayNoticeOnce(statistics, "Layered: a primitive has more than " + std::to_string(countLimit) +
                                     " faces over one pixel; its deeper faces are left out");
     }
-    statistics.frontDepthComplexity.value += static_cast<int>(layers.kA);
-    statistics.backDepthComplexity.value += static_cast<int>(layers.kB);
-    statistics.depthComplexity.value += static_cast<int>(layers.kA + layers.kB);
+    addLayerCounts(layers, statistics);
     drawMergedLayers(product, layers, stencilBits, statistics, merge);
   }
 
@@ -100,11 +91,9 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
 
 void renderLayeredGoldfeather(const CsgProducts& products, const CsgOptions& options,
                               CsgStatistics& statistics) {
-  statistics.frontDepthComplexity.active = true;
-  statistics.backDepthComplexity.active = true;
-  statistics.depthComplexity.active = true;
-  statistics.stencilClears.active = true;
-  statistics.depthReads.active = true;
-  statistics.depthWrites.active = true;
-  runRenderPasses(drawLayeredGoldfeather, products, options, statistics);
+  runRenderPasses(drawLayeredGoldfeather,
+                  csgCountFrontDepthComplexity | csgCountBackDepthComplexity |
+                      csgCountDepthComplexity | csgCountStencilClears | csgCountDepthReads |
+                      csgCountDepthWrites,
+                  products, options, statistics);
 }

@@ -244,6 +244,12 @@ CsgProductLayers countProductLayers(const CsgProduct& product,
   return layers;
 }
 
+void addLayerCounts(const CsgProductLayers& layers, CsgStatistics& statistics) {
+  statistics.frontDepthComplexity.value += static_cast<int>(layers.kA);
+  statistics.backDepthComplexity.value += static_cast<int>(layers.kB);
+  statistics.depthComplexity.value += static_cast<int>(layers.kA + layers.kB);
+}
+
 void drawMergedLayers(const CsgProduct& product, const CsgProductLayers& layers,
                       unsigned int stencilBits, CsgStatistics& statistics, CsgLayerMerge& merge) {
   const unsigned int kA = layers.kA;
@@ -254,7 +260,7 @@ void drawMergedLayers(const CsgProduct& product, const CsgProductLayers& layers,
     glClear(GL_STENCIL_BUFFER_BIT);
   }
 
-  const std::size_t batches = parityBatchCount(product.items, product.items.size(), stencilBits);
+  const std::size_t batches = parityBatches(primitiveCount(product.items), stencilBits);
   for (unsigned int l = 0; l < kA + kB; ++l) {
     // Outside its rectangle the layer has no fragment, or no point of the product: the
     // passes below would leave every pixel there as it was, so they are limited to it.

@@ -3,15 +3,39 @@
 
 #include <iostream>
 
+#include "csg/render/CsgStencilBits.h"
 #include "csg/render/CsgZBufferStore.h"
 #include "toolkit/framebuffer/VekGLScope.h"
 #include "toolkit/framebuffer/VekViewport.h"
 #include "toolkit/shapes/VekStopwatch.h"
 
-void runRenderPasses(CsgRenderPasses passes, const CsgProducts& products, const CsgOptions& options,
-                     CsgStatistics& statistics) {
-  const VekStopwatch stopwatch;
+namespace {
+
+void markActive(CsgCounts counts, CsgStatistics& statistics) {
+  const auto mark = [counts](CsgCounts count, auto& statistic) {
+    if ((counts & count) != 0) statistic.active = true;
+  };
+  mark(csgCountSubtractions, statistics.subtractions);
+  mark(csgCountIntersections, statistics.intersections);
+  mark(csgCountDepthComplexity, statistics.depthComplexity);
+  mark(csgCountFrontDepthComplexity, statistics.frontDepthComplexity);
+  mark(csgCountBackDepthComplexity, statistics.backDepthComplexity);
+  mark(csgCountStencilKBits, statistics.stencilKBits);
+  mark(csgCountDepthClears, statistics.depthClears);
+  mark(csgCountDepthReads, statistics.depthReads);
+  mark(csgCountDepthWrites, statistics.depthWrites);
+  mark(csgCountStencilClears, statistics.stencilClears);
+  mark(csgCountStencilReads, statistics.stencilReads);
+  mark(csgCountStencilWrites, statistics.stencilWrites);
   statistics.drawTime.active = true;
+}
+
+}  // namespace
+
+void runRenderPasses(CsgRenderPasses passes, CsgCounts counts, const CsgProducts& products,
+                     const CsgOptions& options, CsgStatistics& statistics) {
+  const VekStopwatch stopwatch;
+  markActive(counts, statistics);
   // Put back by hand as well: llvmpipe's attribute pop was seen to leave the colour of the
   // last primitive drawn inside the scope instead.
   GLfloat colour[4];
@@ -23,7 +47,11 @@ void runRenderPasses(CsgRenderPasses passes, const CsgProducts& products, const 
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     CsgZBufferStore store(storeCopies(options));
     if (viewportHasPixels()) {
-      passes(products, options, statistics, store);
+      if (options.msDriver) touchMatrixStacks();
+      // Invisible passes: depth and stencil only; every stencil clear resets all bits.
+      beginInvisiblePasses(options);
+      glStencilMask(~0u);
+      passes(products, options, statistics, store, stencilBitCount());
     }
     glPopClientAttrib();
   }
@@ -35,13 +63,17 @@ void runRenderPasses(CsgRenderPasses passes, const CsgProducts& products, const 
 void beginInvisiblePasses(const CsgOptions& options) {
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDisable(GL_NORMALIZE);
+  setInvisibleLighting(options);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+}
+
+void setInvisibleLighting(const CsgOptions& options) {
   if (options.nvidiaHardware) {
     glEnable(GL_LIGHTING);
   } else {
     glDisable(GL_LIGHTING);
   }
-  glDepthFunc(GL_ALWAYS);
-  glDepthMask(GL_TRUE);
 }
 
 bool viewportHasPixels() {

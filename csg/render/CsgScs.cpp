@@ -59,14 +59,6 @@ void drawPrimitive(const CsgProductItem& item) {
   if (item.primitive) item.primitive->draw();
 }
 
-void setLighting(const CsgOptions& options) {
-  if (options.nvidiaHardware) {
-    glEnable(GL_LIGHTING);
-  } else {
-    glDisable(GL_LIGHTING);
-  }
-}
-
 // Largest stencil reference that fits the stencil buffer: 2^bits - 1, all 32 bits for a
 // buffer of 32 or more, 0 for a context without one.
 GLuint stencilMaximum(unsigned int bits) {
@@ -97,7 +89,7 @@ void intersectionPass(const CsgProduct& product, const CsgWindowRect& rect,
   glStencilMask(~0u);
   glDisable(GL_STENCIL_TEST);
   glDisable(GL_NORMALIZE);
-  setLighting(options);
+  setInvisibleLighting(options);
   glClearStencil(0);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
@@ -185,7 +177,7 @@ void subtractionPass(const CsgProduct& product, const CsgWindowRect& rect,
   } else {
     glDisable(GL_CULL_FACE);
   }
-  setLighting(options);
+  setInvisibleLighting(options);
 
   const unsigned int bits = stencilBitCount();
   statistics.stencilBits.active = true;
@@ -267,18 +259,12 @@ void clipPass(const CsgProduct& product) {
 }
 
 // Every product through its passes, merged into the result, then the shading pass; run by
-// runRenderPasses with the attributes pushed and the store made.
+// runRenderPasses in the invisible-pass state. The subtraction passes read the stencil bits
+// themselves.
 void drawProducts(const CsgProducts& products, const CsgOptions& options, CsgStatistics& statistics,
-                  CsgZBufferStore& store) {
-  if (options.msDriver) touchMatrixStacks();
-  setLighting(options);
-  glDisable(GL_NORMALIZE);
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+                  CsgZBufferStore& store, unsigned int) {
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_ALWAYS);
-  glDepthMask(GL_TRUE);
   glDisable(GL_STENCIL_TEST);
-  glStencilMask(~0u);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   // True once the result so far is in the store, in either of its modes, so every later
@@ -334,11 +320,8 @@ void drawProducts(const CsgProducts& products, const CsgOptions& options, CsgSta
 void renderSCS(const CsgProducts& products, const CsgOptions& options, CsgStatistics& statistics) {
   // The counts of every frame, zero included; stencilBits only once a subtraction pass
   // has read it.
-  statistics.depthReads.active = true;
-  statistics.depthWrites.active = true;
-  statistics.depthClears.active = true;
-  statistics.stencilClears.active = true;
-  statistics.intersections.active = true;
-  statistics.subtractions.active = true;
-  runRenderPasses(drawProducts, products, options, statistics);
+  runRenderPasses(drawProducts,
+                  csgCountDepthReads | csgCountDepthWrites | csgCountDepthClears |
+                      csgCountStencilClears | csgCountIntersections | csgCountSubtractions,
+                  products, options, statistics);
 }
