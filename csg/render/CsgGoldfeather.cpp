@@ -338,7 +338,7 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
           } else {
             // Candidate pass: only the j-th fragment per pixel (stencil count == j) is
             // written.
-            passNthFragment(j, ~0u);
+            passNthFragment(j, kAllStencilBits);
           }
           drawCandidate(product.items[i]);
         }

@@ -35,8 +35,8 @@
 // with 8 bits) cannot be split further: it is recounted in all the bits (one stencil clear,
 // two more counting draws) and drawn with Layered Goldfeather's passes, each layer merged
 // into the result (one depth save and merge per layer), then coloured by one shading pass of
-// all such products after the last product. That is said once per selection, on the error
-// stream and as the statistics' notice; one still deeper loses its faces beyond 254.
+// all such products after the last product. The statistics keep that as their notice once per
+// selection; one still deeper loses its faces beyond 254.
 //
 // Coincident faces (docs/coincident-faces.md): the parity passes draw with GL_LEQUAL, each
 // face pulled toward the viewer by the coincidence margin (toggleParity), so a face at the
@@ -115,7 +115,7 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
     if (counted.overflow) {
       // The product's layers are merged into the result one by one: Layered Goldfeather's
       // passes, recounted in all the bits, and shaded with the other such products at the end.
-      glStencilMask(~0u);
+      glStencilMask(kAllStencilBits);
       glClear(GL_STENCIL_BUFFER_BIT);
       ++statistics.stencilClears.value;
       const CsgProductLayers deep =
@@ -254,7 +254,7 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
     if (layeredOverflow) {
       line += ", one more than " + std::to_string(layeredLimit) + ": its deeper faces are left out";
     }
-    sayNoticeOnce(statistics, line);
+    statistics.keepNotice(line);
     // Shading pass of those products: their faces at the result's depth.
     shadeProducts(layered, options);
   }

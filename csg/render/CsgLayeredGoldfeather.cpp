@@ -20,8 +20,7 @@
 // that an intersected primitive misses cannot survive and draws nothing, though its clears,
 // save and merge are counted. One stencil clear of the whole viewport starts the call.
 // A single primitive of more than 254 faces over a pixel (with 8 bits) cannot be split: its
-// deeper faces are left out, which is said once per selection, on the error stream and as
-// the statistics' notice.
+// deeper faces are left out, which the statistics keep as their notice once per selection.
 // Then one depth-only draw of the single-primitive products and the shading pass. The cost
 // follows the depth complexity and the area each layer covers rather than the number of
 // primitives.
@@ -74,8 +73,8 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
     if (layers.overflow) {
       // One primitive alone is deeper than a count can hold; no count in these bits can pick
       // out its deeper faces.
-      sayNoticeOnce(statistics, "Layered: a primitive has more than " + std::to_string(countLimit) +
-                                    " faces over one pixel; its deeper faces are left out");
+      statistics.keepNotice("Layered: a primitive has more than " + std::to_string(countLimit) +
+                            " faces over one pixel; its deeper faces are left out");
     }
     addLayerCounts(layers, statistics);
     drawMergedLayers(product, layers, stencilBits, statistics, merge);

@@ -13,7 +13,7 @@ namespace {
 // the stored point is inside the shape. No colour or depth is written.
 void setParityState(GLenum depthFunc) {
   glEnable(GL_STENCIL_TEST);
-  glStencilFunc(GL_ALWAYS, 0, ~0u);
+  glStencilFunc(GL_ALWAYS, 0, kAllStencilBits);
   glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(depthFunc);
@@ -71,7 +71,7 @@ void clipToParity(std::uint32_t mask, GLuint stencilMask) {
 void clipRectsToParity(std::uint32_t mask, const std::vector<CsgWindowRect>& rects) {
   const VekAttribScope scope(GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // Clip pass: pixels of the rectangles whose parity bits differ from the mask get far depth.
-  setClipState(mask, ~0u);
+  setClipState(mask, kAllStencilBits);
   glDisable(GL_LIGHTING);
   // One unit per pixel from the viewport's corner; eye depth -1 is window depth 1.
   const VekViewport viewport(true);

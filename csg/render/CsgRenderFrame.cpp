@@ -1,8 +1,6 @@
 // The frame of every CSG renderer's call: its state, depth store, timing and shared set-up.
 #include "csg/render/CsgRenderFrame.h"
 
-#include <iostream>
-
 #include "csg/render/CsgStencilBits.h"
 #include "csg/render/CsgZBufferStore.h"
 #include "toolkit/framebuffer/VekGLScope.h"
@@ -44,16 +42,15 @@ void runRenderPasses(CsgRenderPasses passes, CsgCounts counts, const CsgProducts
     const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT |
                                GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_STENCIL_BUFFER_BIT |
                                GL_CURRENT_BIT);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    const VekClientAttribScope pixelStore(GL_CLIENT_PIXEL_STORE_BIT);
     CsgZBufferStore store(storeCopies(options));
     if (viewportHasPixels()) {
       if (options.msDriver) touchMatrixStacks();
       // Invisible passes: depth and stencil only; every stencil clear resets all bits.
       beginInvisiblePasses(options);
-      glStencilMask(~0u);
+      glStencilMask(kAllStencilBits);
       passes(products, options, statistics, store, stencilBitCount());
     }
-    glPopClientAttrib();
   }
   glColor4fv(colour);
   glFinish();
@@ -90,8 +87,4 @@ void touchMatrixStacks() {
   glPushMatrix();
   glLoadIdentity();
   glPopMatrix();
-}
-
-void sayNoticeOnce(CsgStatistics& statistics, const std::string& line) {
-  if (statistics.keepNotice(line)) std::cerr << line << std::endl;
 }

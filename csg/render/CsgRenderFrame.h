@@ -2,8 +2,6 @@
 #ifndef TARNEL_CSG_RENDER_CSGRENDERFRAME_H
 #define TARNEL_CSG_RENDER_CSGRENDERFRAME_H
 
-#include <string>
-
 #include "csg/model/CsgProducts.h"
 #include "csg/model/CsgStatistics.h"
 #include "csg/render/CsgOptions.h"
@@ -59,9 +57,5 @@ bool viewportHasPixels();
 // Pushes, loads and pops both matrix stacks, which some drivers need before stencil work.
 // The matrices are unchanged; the matrix mode is left at GL_MODELVIEW.
 void touchMatrixStacks();
-
-// Says once per selection, on the error stream and as the statistics' notice, that line; a
-// notice kept already since the last reset keeps it quiet.
-void sayNoticeOnce(CsgStatistics& statistics, const std::string& line);
 
 #endif

@@ -86,7 +86,7 @@ void intersectionPass(const CsgProduct& product, const CsgWindowRect& rect,
                              GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_SCISSOR_BIT);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDepthMask(GL_TRUE);
-  glStencilMask(~0u);
+  glStencilMask(kAllStencilBits);
   glDisable(GL_STENCIL_TEST);
   glDisable(GL_NORMALIZE);
   setInvisibleLighting(options);
@@ -128,7 +128,7 @@ void intersectionPass(const CsgProduct& product, const CsgWindowRect& rect,
     // batch's size means the point lies inside each of them.
     pullTowardViewer();
     glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_ALWAYS, 0, ~0u);
+    glStencilFunc(GL_ALWAYS, 0, kAllStencilBits);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     glCullFace(GL_FRONT);
     glEnable(GL_CULL_FACE);
@@ -142,7 +142,7 @@ void intersectionPass(const CsgProduct& product, const CsgWindowRect& rect,
     // Outside-reset pass: count != batch size -> far depth; every stencil value returns
     // to 0.
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glStencilFunc(GL_NOTEQUAL, batch, ~0u);
+    glStencilFunc(GL_NOTEQUAL, batch, kAllStencilBits);
     glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
     glDepthFunc(GL_ALWAYS);
     glDepthMask(GL_TRUE);
@@ -167,7 +167,7 @@ void subtractionPass(const CsgProduct& product, const CsgWindowRect& rect,
                              GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_SCISSOR_BIT);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDepthMask(GL_TRUE);
-  glStencilMask(~0u);
+  glStencilMask(kAllStencilBits);
   glClearStencil(0);
   glEnable(GL_STENCIL_TEST);
   glEnable(GL_DEPTH_TEST);
@@ -243,7 +243,7 @@ void clipPass(const CsgProduct& product) {
   glDepthFunc(GL_LESS);
   glDepthMask(GL_FALSE);
   glEnable(GL_STENCIL_TEST);
-  glStencilFunc(GL_ALWAYS, 1, ~0u);
+  glStencilFunc(GL_ALWAYS, 1, kAllStencilBits);
   glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
   for (const CsgProductItem& item : product.items) {
     if (item.intersected) drawPrimitive(item);
@@ -253,7 +253,7 @@ void clipPass(const CsgProduct& product) {
   glDisable(GL_CULL_FACE);
   glDepthFunc(GL_ALWAYS);
   glDepthMask(GL_TRUE);
-  glStencilFunc(GL_EQUAL, 1, 0xFFFF);
+  glStencilFunc(GL_EQUAL, 1, kAllStencilBits);
   glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
   fillViewportFar();
 }

@@ -29,7 +29,6 @@
 namespace {
 
 using csgfixtures::Case;
-using csgfixtures::CopyTrust;
 using csgfixtures::Fixture;
 using csgfixtures::kCases;
 using csgfixtures::kFixtures;
@@ -97,7 +96,7 @@ TEST_P(CsgRenderGLTest, DepthMatchesTheReference) {
   CsgOptions options = c.options();
   // Copy mode copies for real here, whatever the context's copies are worth: depth is
   // compared with a tolerance that allows for them.
-  const CopyTrust trust(true);
+  options.depthCopiesExact = true;
   const std::vector<float> depth = renderDepth(shape, c.render, options, fixture.faceOn);
   const int width =
       c.zBufferCopy ? csgdepth::standardView().width / 2 : csgdepth::standardView().width;
@@ -126,7 +125,7 @@ TEST_P(CsgRenderGLTest, ColourMatchesTheReference) {
   }
   const CsgShape& shape = *kept;
   CsgOptions options = c.options();
-  const CopyTrust trust(csgframe::contextCopiesDepthExactly());
+  options.depthCopiesExact = csgframe::contextCopiesDepthExactly();
   const csgcolour::FlatColours flat;
   const int width = drawFrame(shape, c.render, options, kColourSize, fixture.faceOn);
   const std::vector<unsigned char> rgb = gltest::readRGB(0, 0, width, kColourSize);
@@ -143,7 +142,6 @@ TEST(CsgRenderStateGLTest, EveryRendererLeavesTheStateAsFound) {
   for (const Case& c : kCases) {
     for (const bool trusted : {true, false}) {
       SCOPED_TRACE(::testing::Message() << c.name << (trusted ? "" : ", copies untrusted"));
-      const CopyTrust trust(trusted);
       pixelexpect::resetState();
       csgdepth::applyView(csgdepth::standardView());
       gltest::setUnusualState();
@@ -160,11 +158,33 @@ TEST(CsgRenderStateGLTest, EveryRendererLeavesTheStateAsFound) {
       glPixelStorei(GL_PACK_ALIGNMENT, 2);
       const gltest::GLStateSnapshot before = gltest::GLStateSnapshot::takeWide();
       CsgOptions options = c.options();
+      options.depthCopiesExact = trusted;
       CsgStatistics statistics;
       c.render(shape.products(), options, statistics);
       EXPECT_TRUE(gltest::stateKept(before));
       gltest::clearUnusualState();
     }
+  }
+  pixelexpect::resetState();
+}
+
+// The renderers tell nobody anything themselves: copy mode going through memory writes nothing
+// to standard error, however often it is asked for (the program says so to its user).
+TEST(CsgRenderQuietGLTest, RenderersWriteNothingToStandardError) {
+  CsgShape shape;
+  load(shape, kFixtures[0].model);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CsgOptions options = c.options();
+    options.depthCopiesExact = false;
+    CsgStatistics statistics;
+    ::testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 2; ++frame) {
+      pixelexpect::resetState();
+      csgdepth::applyView(csgdepth::standardView());
+      c.render(shape.products(), options, statistics);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   }
   pixelexpect::resetState();
 }
@@ -178,7 +198,6 @@ TEST(CsgRenderDegenerateGLTest, DegenerateInputsDrawNothing) {
   CsgProducts empties;
   empties.push_back(CsgProduct());
   empties.push_back(CsgProduct());
-  const CopyTrust trust(true);
   struct Input {
     const char* name;
     const CsgProducts& products;
@@ -200,6 +219,7 @@ TEST(CsgRenderDegenerateGLTest, DegenerateInputsDrawNothing) {
       csgdepth::applyView(csgdepth::standardView());
       if (input.noPixels) glViewport(0, 0, 0, 0);
       CsgOptions options = c.options();
+      options.depthCopiesExact = true;
       CsgStatistics statistics;
       c.render(input.products, options, statistics);
       EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
