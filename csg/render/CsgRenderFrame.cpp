@@ -32,7 +32,8 @@ void markActive(CsgCounts counts, CsgStatistics& statistics) {
 
 void runRenderPasses(CsgRenderPasses passes, CsgCounts counts, const CsgProducts& products,
                      const CsgOptions& options, CsgStatistics& statistics) {
-  const VekStopwatch stopwatch;
+  // Real time, whatever the animation clock does: a frozen clock would read 0 for every pass.
+  const int start = clockMilliseconds();
   markActive(counts, statistics);
   // Put back by hand as well: llvmpipe's attribute pop was seen to leave the colour of the
   // last primitive drawn inside the scope instead.
@@ -54,7 +55,7 @@ void runRenderPasses(CsgRenderPasses passes, CsgCounts counts, const CsgProducts
   }
   glColor4fv(colour);
   glFinish();
-  statistics.drawTime.value += stopwatch.ticks();
+  statistics.drawTime.value += clockMilliseconds() - start;
 }
 
 void beginInvisiblePasses(const CsgOptions& options) {

@@ -39,7 +39,8 @@ using CsgRenderPasses = void (*)(const CsgProducts& products, const CsgOptions& 
 // it; a copying store halves the viewport). Unless the viewport is left without pixels, it
 // then touches the matrix stacks where options.msDriver asks for it, sets the invisible-pass
 // state with a stencil write mask of all bits, and runs the passes. It pops, waits for GL to
-// finish and adds the elapsed milliseconds to drawTime.
+// finish and adds the elapsed milliseconds of real time to drawTime, whether or not the
+// animation clock is frozen.
 void runRenderPasses(CsgRenderPasses passes, CsgCounts counts, const CsgProducts& products,
                      const CsgOptions& options, CsgStatistics& statistics);
 

@@ -25,6 +25,7 @@
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
 #include "toolkit/framebuffer/DepthCopyCheck.h"
+#include "toolkit/shapes/VekStopwatch.h"
 
 namespace {
 
@@ -186,6 +187,29 @@ TEST(CsgRenderQuietGLTest, RenderersWriteNothingToStandardError) {
     }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   }
+  pixelexpect::resetState();
+}
+
+// Draw time is real time whatever the animation clock does: with the clock frozen, as the
+// viewer's fixed 40 ms steps freeze it, every renderer still adds the milliseconds its passes
+// took. A frame may take less than one, so frames are drawn until one crosses a millisecond.
+TEST(CsgRenderTimeGLTest, DrawTimeIsRealTimeWithTheClockFrozen) {
+  CsgShape shape;
+  load(shape, kFixtures[0].model);
+  freezeClock();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const CsgOptions options = c.options();
+    CsgStatistics statistics;
+    for (int frame = 0; frame < 100 && statistics.drawTime.value == 0; ++frame) {
+      pixelexpect::resetState();
+      csgdepth::applyView(csgdepth::standardView());
+      c.render(shape.products(), options, statistics);
+      advanceClock(40);
+    }
+    EXPECT_GT(statistics.drawTime.value, 0);
+  }
+  thawClock();
   pixelexpect::resetState();
 }
 
