@@ -122,7 +122,7 @@ void CsgShape::drawSelection() {
 }
 
 void CsgShape::drawLayer() {
-  glPushAttrib(GL_ENABLE_BIT);
+  glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   // Layer pass: every fragment counts at its pixel whatever its depth, and only the one that
   // arrives at count `layer` (counted from 0 in drawing order) is written.
   glDepthFunc(GL_ALWAYS);
