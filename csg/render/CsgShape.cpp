@@ -127,7 +127,7 @@ void CsgShape::drawLayer() {
   // arrives at count `layer` (counted from 0 in drawing order) is written.
   glDepthFunc(GL_ALWAYS);
   glDepthMask(GL_TRUE);
-  passNthFragment(static_cast<unsigned int>(std::max(options.layer, 0)), ~0u);
+  passNthFragment(static_cast<unsigned int>(std::max(options.layer, 0)), kAllStencilBits);
   current_->draw();
   glPopAttrib();
 }
