@@ -14,7 +14,6 @@
 #include "apps/viewer/DepthRange.h"
 #include "apps/viewer/FrameRateMeter.h"
 #include "apps/viewer/ViewerMenu.h"
-#include "csg/model/CsgHistograms.h"
 #include "csg/render/CsgShape.h"
 #include "csg/verify/CsgVerify.h"
 #include "toolkit/color/VekColor.h"
@@ -26,6 +25,7 @@
 #include "toolkit/fields/VekField.h"
 #include "toolkit/fields/VekFieldEditor.h"
 #include "toolkit/math/Matrix.h"
+#include "toolkit/shapes/VekFrameHistograms.h"
 #include "toolkit/shapes/VekInterpolator.h"
 #include "toolkit/shapes/VekSkySphere.h"
 #include "toolkit/shapes/VekStopwatch.h"
@@ -252,8 +252,10 @@ class CsgViewer : public GlutWindowExaminer {
   mutable std::string depthCutLine_;
   mutable Matrix depthCutView_;
   mutable bool depthCutStale_ = true;
-  CsgHistograms histograms_;
+  VekFrameHistograms histograms_;
   bool degrade_ = true;
+  // The user was told that copy mode goes through memory on this context.
+  bool toldCopiesInexact_ = false;
   bool benchmark_ = false;
   bool realTime_ = true;
   bool randomOrientation_ = false;

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-#include "csg/render/CsgStencil.h"
+#include "csg/render/CsgDepthComplexity.h"
+#include "csg/render/CsgStencilBits.h"
 #include "toolkit/framebuffer/VekGLScope.h"
 
 void displayPreview(VekShape& selection, const CsgOptions&, CsgStatistics&) {
@@ -25,16 +26,17 @@ void displayLayer(VekShape& selection, const CsgOptions& options, CsgStatistics&
   // arrives at count `layer` (counted from 0 in drawing order) is written.
   glDepthFunc(GL_ALWAYS);
   glDepthMask(GL_TRUE);
-  passNthFragment(static_cast<unsigned int>(std::max(options.layer, 0)), ~0u);
+  passNthFragment(static_cast<unsigned int>(std::max(options.layer, 0)), kAllStencilBits);
   selection.draw();
 }
 
 void displayDepthComplexity(VekShape& selection, const CsgOptions&, CsgStatistics& statistics) {
-  // The count reads the stencil buffer back with its own pack alignment and leaves it set;
-  // there is no guard object for client state, hence the bare pair.
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  const unsigned int k = drawDepthComplexity(selection);
-  glPopClientAttrib();
+  unsigned int k = 0;
+  {
+    // The count reads the stencil buffer back with its own pack alignment.
+    const VekClientAttribScope pixelStore(GL_CLIENT_PIXEL_STORE_BIT);
+    k = drawDepthComplexity(selection);
+  }
   statistics.depthComplexity.active = true;
   statistics.depthComplexity.value += static_cast<int>(k);
 }

@@ -41,10 +41,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "csg/render/CsgDepthComplexity.h"
+#include "csg/render/CsgParity.h"
 #include "csg/render/CsgRender.h"
+#include "csg/render/CsgRenderFrame.h"
 #include "csg/render/CsgSequence.h"
 #include "csg/render/CsgSettledSteps.h"
-#include "csg/render/CsgStencil.h"
+#include "csg/render/CsgShading.h"
+#include "csg/render/CsgStencilBits.h"
 #include "csg/render/CsgWindowRect.h"
 #include "csg/render/CsgZBufferStore.h"
 #include "toolkit/framebuffer/FillViewport.h"
@@ -56,12 +60,14 @@ void drawPrimitive(const CsgProductItem& item) {
   if (item.primitive) item.primitive->draw();
 }
 
-void setLighting(const CsgOptions& options) {
-  if (options.nvidiaHardware) {
-    glEnable(GL_LIGHTING);
-  } else {
-    glDisable(GL_LIGHTING);
-  }
+// The depth complexity the subtraction sequences take: measured in the stencil buffer where
+// options.sampleDepthComplexity asks for it, else none (each sequence then assumes the most).
+CsgDepthComplexityMeasure sampledDepthComplexity(const CsgOptions& options) {
+  if (!options.sampleDepthComplexity) return {};
+  return [&options](const std::vector<CsgProductItem>& items,
+                    const std::vector<unsigned int>& indices) {
+    return estimateDepthComplexity(items, indices, options);
+  };
 }
 
 // Largest stencil reference that fits the stencil buffer: 2^bits - 1, all 32 bits for a
@@ -91,10 +97,10 @@ void intersectionPass(const CsgProduct& product, const CsgWindowRect& rect,
                              GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_SCISSOR_BIT);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDepthMask(GL_TRUE);
-  glStencilMask(~0u);
+  glStencilMask(kAllStencilBits);
   glDisable(GL_STENCIL_TEST);
   glDisable(GL_NORMALIZE);
-  setLighting(options);
+  setInvisibleLighting(options);
   glClearStencil(0);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
@@ -133,7 +139,7 @@ void intersectionPass(const CsgProduct& product, const CsgWindowRect& rect,
     // batch's size means the point lies inside each of them.
     pullTowardViewer();
     glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_ALWAYS, 0, ~0u);
+    glStencilFunc(GL_ALWAYS, 0, kAllStencilBits);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     glCullFace(GL_FRONT);
     glEnable(GL_CULL_FACE);
@@ -147,7 +153,7 @@ void intersectionPass(const CsgProduct& product, const CsgWindowRect& rect,
     // Outside-reset pass: count != batch size -> far depth; every stencil value returns
     // to 0.
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glStencilFunc(GL_NOTEQUAL, batch, ~0u);
+    glStencilFunc(GL_NOTEQUAL, batch, kAllStencilBits);
     glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
     glDepthFunc(GL_ALWAYS);
     glDepthMask(GL_TRUE);
@@ -172,7 +178,7 @@ void subtractionPass(const CsgProduct& product, const CsgWindowRect& rect,
                              GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_SCISSOR_BIT);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDepthMask(GL_TRUE);
-  glStencilMask(~0u);
+  glStencilMask(kAllStencilBits);
   glClearStencil(0);
   glEnable(GL_STENCIL_TEST);
   glEnable(GL_DEPTH_TEST);
@@ -182,7 +188,7 @@ void subtractionPass(const CsgProduct& product, const CsgWindowRect& rect,
   } else {
     glDisable(GL_CULL_FACE);
   }
-  setLighting(options);
+  setInvisibleLighting(options);
 
   const unsigned int bits = stencilBitCount();
   statistics.stencilBits.active = true;
@@ -248,7 +254,7 @@ void clipPass(const CsgProduct& product) {
   glDepthFunc(GL_LESS);
   glDepthMask(GL_FALSE);
   glEnable(GL_STENCIL_TEST);
-  glStencilFunc(GL_ALWAYS, 1, ~0u);
+  glStencilFunc(GL_ALWAYS, 1, kAllStencilBits);
   glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
   for (const CsgProductItem& item : product.items) {
     if (item.intersected) drawPrimitive(item);
@@ -258,24 +264,18 @@ void clipPass(const CsgProduct& product) {
   glDisable(GL_CULL_FACE);
   glDepthFunc(GL_ALWAYS);
   glDepthMask(GL_TRUE);
-  glStencilFunc(GL_EQUAL, 1, 0xFFFF);
+  glStencilFunc(GL_EQUAL, 1, kAllStencilBits);
   glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
   fillViewportFar();
 }
 
 // Every product through its passes, merged into the result, then the shading pass; run by
-// runRenderPasses with the attributes pushed and the store made.
+// runRenderPasses in the invisible-pass state. The subtraction passes read the stencil bits
+// themselves.
 void drawProducts(const CsgProducts& products, const CsgOptions& options, CsgStatistics& statistics,
-                  CsgZBufferStore& store) {
-  if (options.msDriver) touchMatrixStacks();
-  setLighting(options);
-  glDisable(GL_NORMALIZE);
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+                  CsgZBufferStore& store, unsigned int) {
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_ALWAYS);
-  glDepthMask(GL_TRUE);
   glDisable(GL_STENCIL_TEST);
-  glStencilMask(~0u);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   // True once the result so far is in the store, in either of its modes, so every later
@@ -285,8 +285,9 @@ void drawProducts(const CsgProducts& products, const CsgOptions& options, CsgSta
   // gets none), chosen before any pass is drawn, so that the choice runs while the rasteriser
   // is idle rather than beside it.
   std::vector<CsgSequence> sequences(products.size());
+  const CsgDepthComplexityMeasure measure = sampledDepthComplexity(options);
   for (std::size_t i = 0; i < products.size();) {
-    chooseSequence(products[i], options, sequences[i], statistics);
+    chooseSequence(products[i], options, measure, sequences[i], statistics);
     do {
       ++i;
     } while (i < products.size() && products[i].items.size() == 1);
@@ -331,11 +332,8 @@ void drawProducts(const CsgProducts& products, const CsgOptions& options, CsgSta
 void renderSCS(const CsgProducts& products, const CsgOptions& options, CsgStatistics& statistics) {
   // The counts of every frame, zero included; stencilBits only once a subtraction pass
   // has read it.
-  statistics.depthReads.active = true;
-  statistics.depthWrites.active = true;
-  statistics.depthClears.active = true;
-  statistics.stencilClears.active = true;
-  statistics.intersections.active = true;
-  statistics.subtractions.active = true;
-  runRenderPasses(drawProducts, products, options, statistics);
+  runRenderPasses(drawProducts,
+                  csgCountDepthReads | csgCountDepthWrites | csgCountDepthClears |
+                      csgCountStencilClears | csgCountIntersections | csgCountSubtractions,
+                  products, options, statistics);
 }

@@ -6,7 +6,6 @@
 #include <cassert>
 #include <cstddef>
 
-#include "csg/render/CsgStencil.h"
 #include "toolkit/shapes/VekStopwatch.h"
 
 namespace {
@@ -100,7 +99,8 @@ void appendThrough(const CsgSequence& objects, const std::vector<unsigned int>& 
 
 // The graph strategy without its timing. Returns false, with an empty sequence, when two
 // intersected items do not overlap.
-bool walkGraph(const CsgProduct& product, const CsgOptions& options, CsgSequence& sequence) {
+bool walkGraph(const CsgProduct& product, const CsgOptions& options,
+               const CsgDepthComplexityMeasure& measure, CsgSequence& sequence) {
   sequence.clear();
   const std::vector<CsgProductItem>& items = product.items;
   const auto n = static_cast<unsigned int>(items.size());
@@ -174,8 +174,8 @@ bool walkGraph(const CsgProduct& product, const CsgOptions& options, CsgSequence
        component = graph.component(done, component.front() + 1)) {
     const auto size = static_cast<unsigned int>(component.size());
     unsigned int k = size;
-    if (options.sampleDepthComplexity && size > 1) {
-      k = std::min(estimateDepthComplexity(items, component, options), size);
+    if (measure && size > 1) {
+      k = std::min(measure(items, component), size);
     }
     appendThrough(permutationSequence(size, k), component, sequence);
   }
@@ -185,9 +185,10 @@ bool walkGraph(const CsgProduct& product, const CsgOptions& options, CsgSequence
   return true;
 }
 
-void addEncodeTime(const VekStopwatch& stopwatch, CsgStatistics& statistics) {
+// Adds the real milliseconds since start, whatever the animation clock does.
+void addEncodeTime(int start, CsgStatistics& statistics) {
   statistics.encodeTime.active = true;
-  statistics.encodeTime.value += stopwatch.ticks();
+  statistics.encodeTime.value += clockMilliseconds() - start;
 }
 
 }  // namespace
@@ -221,18 +222,19 @@ CsgSequence ringSequence(unsigned int m) {
 }
 
 CsgSequence graphSequence(const CsgProduct& product, const CsgOptions& options,
-                          CsgStatistics& statistics) {
-  const VekStopwatch stopwatch;
+                          const CsgDepthComplexityMeasure& measure, CsgStatistics& statistics) {
+  const int start = clockMilliseconds();
   CsgSequence sequence;
-  if (walkGraph(product, options, sequence)) addEncodeTime(stopwatch, statistics);
+  if (walkGraph(product, options, measure, sequence)) addEncodeTime(start, statistics);
   return sequence;
 }
 
-void chooseSequence(const CsgProduct& product, const CsgOptions& options, CsgSequence& sequence,
+void chooseSequence(const CsgProduct& product, const CsgOptions& options,
+                    const CsgDepthComplexityMeasure& measure, CsgSequence& sequence,
                     CsgStatistics& statistics) {
-  const VekStopwatch stopwatch;
+  const int start = clockMilliseconds();
   if (options.overlapGraph) {
-    walkGraph(product, options, sequence);
+    walkGraph(product, options, measure, sequence);
   } else {
     std::vector<unsigned int> subtracted;
     for (std::size_t i = 0; i < product.items.size(); ++i) {
@@ -240,9 +242,9 @@ void chooseSequence(const CsgProduct& product, const CsgOptions& options, CsgSeq
     }
     const auto n = static_cast<unsigned int>(subtracted.size());
     unsigned int k = n;
-    if (options.sampleDepthComplexity) {
+    if (measure) {
       // Nothing to draw when nothing is subtracted: the measurement would be 0 anyway.
-      k = n == 0 ? 0 : std::min(estimateDepthComplexity(product.items, subtracted, options), n);
+      k = n == 0 ? 0 : std::min(measure(product.items, subtracted), n);
       statistics.depthComplexity.active = true;
       statistics.depthComplexity.value = static_cast<int>(k);
     }
@@ -253,7 +255,7 @@ void chooseSequence(const CsgProduct& product, const CsgOptions& options, CsgSeq
       sequence.push_back(subtracted[object]);
     }
   }
-  addEncodeTime(stopwatch, statistics);
+  addEncodeTime(start, statistics);
 }
 
 std::string sequenceText(const CsgSequence& sequence, const CsgProduct& product) {

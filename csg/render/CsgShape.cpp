@@ -125,13 +125,11 @@ std::string CsgShape::description() const {
   }
   // The sequences the graph strategy gives with full depth complexity: sampling would draw
   // into the stencil buffer, under whatever view is current, from a text query.
-  CsgOptions sequenceOptions = options;
-  sequenceOptions.sampleDepthComplexity = false;
   CsgStatistics scratch;
   for (const CsgProduct& product : products_) {
     if (product.items.size() > 1) {
       text += '\n';
-      text += sequenceText(graphSequence(product, sequenceOptions, scratch), product);
+      text += sequenceText(graphSequence(product, options, {}, scratch), product);
     }
   }
   return text;

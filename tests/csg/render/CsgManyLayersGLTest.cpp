@@ -24,8 +24,6 @@
 
 namespace {
 
-using csgfixtures::CopyTrust;
-
 // As in CsgRenderGLTest: within two steps of the 24-bit buffer on shallow faces, larger
 // steps between neighbours are depth jumps, and every model covers far more than the minimum.
 constexpr double kTolerance = 2e-6;
@@ -138,7 +136,6 @@ TEST_P(CsgManyLayersGLTest, MatchesTheReference) {
   const CsgView view = csgdepth::standardView();
   const CsgReferenceImage& expected = input.expected;
 
-  const CopyTrust trust(false);
   const csgcolour::FlatColours flat;
   csgframe::drawFrame(shape.products(), algorithm.render, CsgOptions(), view);
   EXPECT_TRUE(csgdepth::depthMatches(gltest::readDepth(0, 0, view.width, view.height), expected,
@@ -186,7 +183,6 @@ TEST(CsgDeepPrimitiveGLTest, LayeredAndImprovedMatchTheReference) {
     for (const Algorithm& algorithm : kAlgorithms) {
       if (!algorithm.relies(csgUsesLayers)) continue;
       SCOPED_TRACE(std::string(algorithm.name) + " tree " + std::to_string(tree));
-      const CopyTrust trust(false);
       const csgcolour::FlatColours flat;
       pixelexpect::resetState();
       glClearColor(csgcolour::kBackground[0] / 255.0f, csgcolour::kBackground[1] / 255.0f,
@@ -198,9 +194,7 @@ TEST(CsgDeepPrimitiveGLTest, LayeredAndImprovedMatchTheReference) {
       csgdepth::applyView(view);
       CsgOptions options;
       CsgStatistics statistics;
-      testing::internal::CaptureStderr();
       algorithm.render(shape.products(), options, statistics);
-      testing::internal::GetCapturedStderr();
       EXPECT_GT(statistics.frontDepthComplexity.value, 127);
       EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
       EXPECT_TRUE(csgdepth::depthMatches(gltest::readDepth(0, 0, view.width, view.height), expected,

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "csg/render/CsgDepthComplexity.h"
 #include "csg/render/CsgOptions.h"
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgShape.h"
-#include "csg/render/CsgStencil.h"
 #include "tests/csg/render/CsgDepthExpect.h"
 #include "tests/csg/render/CsgFixtures.h"
 #include "tests/csg/render/CsgTestView.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "csg/model/CsgProductGraphs.h"
+#include "csg/render/CsgDepthComplexity.h"
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgSequence.h"
 #include "csg/render/CsgShape.h"
@@ -55,11 +56,21 @@ GLint integer(GLenum name) {
   return value;
 }
 
+// The depth complexity as the renderer samples it, with the options' culling.
+CsgDepthComplexityMeasure sampling(const CsgOptions& options) {
+  return [options](const std::vector<CsgProductItem>& items,
+                   const std::vector<unsigned int>& indices) {
+    return estimateDepthComplexity(items, indices, options);
+  };
+}
+
 class CsgScsGLTest : public ::testing::Test {
  protected:
   void SetUp() override {
     csgview::setUpView();
     glEnable(GL_CULL_FACE);
+    // Copy mode copies for real: these tests allow for inexact copies.
+    options_.depthCopiesExact = true;
   }
 
   // Renders and checks that the state the renderer may not change comes back as it was.
@@ -88,9 +99,6 @@ class CsgScsGLTest : public ::testing::Test {
 
   CsgOptions options_;
   CsgStatistics statistics_;
-
-  // Copy mode copies for real: these tests allow for inexact copies.
-  const csgfixtures::CopyTrust trust_{true};
 };
 
 // A slab with a box drilled right through it (B1) and a pocket whose floor lies inside it
@@ -364,7 +372,7 @@ TEST_F(CsgScsGLTest, ChooseSequenceSamplesDepthComplexity) {
     const CsgProduct sampled = csgfixtures::product(c.items);
     CsgSequence sequence;
     CsgStatistics statistics;
-    chooseSequence(sampled, options, sequence, statistics);
+    chooseSequence(sampled, options, sampling(options), sequence, statistics);
     EXPECT_TRUE(statistics.depthComplexity.active);
     EXPECT_EQ(statistics.depthComplexity.value, static_cast<int>(c.k));
     CsgSequence expected;
@@ -402,7 +410,7 @@ TEST_F(CsgScsGLTest, GraphStrategySamplesComponents) {
   }
   CsgSequence sequence;
   CsgStatistics statistics;
-  chooseSequence(four, CsgOptions(), sequence, statistics);
+  chooseSequence(four, CsgOptions(), sampling(CsgOptions()), sequence, statistics);
   EXPECT_EQ(sequenceText(sequence, four), "7: a b c d a b c ");
   // The graph strategy does not report depth complexity.
   EXPECT_FALSE(statistics.depthComplexity.active);
@@ -449,7 +457,7 @@ TEST(CsgScsLongSequenceGLTest, SkippedStepsLeaveTheExactImage) {
     options.sampleDepthComplexity = false;
     CsgSequence sequence;
     CsgStatistics scratch;
-    chooseSequence(shape.products().front(), options, sequence, scratch);
+    chooseSequence(shape.products().front(), options, {}, sequence, scratch);
     EXPECT_GE(sequence.size(), 200u);
     pixelexpect::resetState();
     glEnable(GL_DEPTH_TEST);

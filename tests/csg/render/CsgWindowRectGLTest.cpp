@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "csg/render/CsgStencil.h"
+#include "csg/render/CsgDepthComplexity.h"
 #include "csg/render/CsgWindowRect.h"
 #include "tests/csg/render/CsgTestView.h"
 #include "tests/support/GLTestSupport.h"
