@@ -84,14 +84,14 @@ inline constexpr int csgModeCount = static_cast<int>(std::size(csgAlgorithms));
 
 namespace csgalgorithm {
 
-// Whether the rows number the modes 0 to csgModeCount - 1, each once, and each row has
-// exactly one way to draw.
+// Whether the rows number the modes 0 to csgModeCount - 1, each once. (That each row has
+// exactly one way to draw is checked by the table's test: a function's address is no
+// constant expression in every build, the sanitizers' among them.)
 constexpr bool rowsAreSound() {
   for (int mode = 0; mode < csgModeCount; ++mode) {
     int rows = 0;
     for (const CsgAlgorithm& algorithm : csgAlgorithms) {
       rows += algorithm.mode == mode ? 1 : 0;
-      if ((algorithm.render == nullptr) == (algorithm.display == nullptr)) return false;
     }
     if (rows != 1) return false;
   }
@@ -107,7 +107,7 @@ constexpr std::array<const char*, csgModeCount> modeNames() {
 }  // namespace csgalgorithm
 
 static_assert(csgalgorithm::rowsAreSound(),
-              "csgAlgorithms: every mode from 0 to the row count once, drawn one way");
+              "csgAlgorithms: every mode from 0 to the row count once");
 
 // The names of the modes, indexed by mode, as the "mode" setting writes them.
 inline constexpr std::array<const char*, csgModeCount> csgModeNames = csgalgorithm::modeNames();

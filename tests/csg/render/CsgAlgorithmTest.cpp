@@ -49,6 +49,9 @@ TEST(CsgAlgorithmTest, NumbersNamesLabelsAndMenuOrderStay) {
     EXPECT_STREQ(csgModeNames[static_cast<std::size_t>(row.mode)], pinned[i].name);
     EXPECT_EQ(&csgAlgorithm(row.mode), &row);
   }
+  for (const CsgAlgorithm& row : csgAlgorithms) {
+    EXPECT_NE(row.render == nullptr, row.display == nullptr) << row.name << " draws one way";
+  }
 }
 
 TEST(CsgAlgorithmTest, ModesOutsideTheTableAreNoAlgorithm) {
