@@ -319,9 +319,8 @@ TEST_F(TarnelProgramGLTest, MenuCommandsAndKeys) {
       "limitSubtractions 2147483647 layer -2147483648",
       "limitSubtractions -2147483648 layer 2147483647",
       // Toggles echo their new value; realTime reports only when it comes back on.
-      "\t_shape.options().cullFaces -> 0", "\t_shape.options().sampleDepthComplexity -> 0",
-      "\t_shape.options().overlapGraph -> 0", "\t_benchmark -> 1", "\t_benchmark -> 0",
-      "\t_realTime -> 1"};
+      "\tCull Faces -> 0", "\tSample K -> 0", "\tOverlap Graph -> 0", "\tBenchmark Mode -> 1",
+      "\tBenchmark Mode -> 0", "\tReal time -> 1"};
   EXPECT_EQ(lines(r.out), expected);
 }
 
