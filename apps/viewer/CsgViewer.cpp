@@ -242,8 +242,7 @@ void CsgViewer::drawScene(CsgDrawnPicture* picture, CsgView* view) {
   // Fast Manipulation: the image-space algorithms give way to plain primitives while a
   // button is held, so turning the model stays interactive.
   const bool solid = shape_.solid();
-  if (degrade_ && anyButtonDown() && shape_.mode >= csgModeGoldfeather &&
-      shape_.mode <= csgModeScs) {
+  if (degrade_ && anyButtonDown() && csgImageSpace(shape_.mode)) {
     shape_.setSolid(false);
   }
   frameView_ = Matrix(GL_MODELVIEW_MATRIX) * Matrix(GL_PROJECTION_MATRIX);

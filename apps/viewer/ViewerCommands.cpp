@@ -35,24 +35,18 @@ const std::vector<ViewerCommand>& CsgViewer::commands() {
   const auto toggle = [](const char* menu, const char* label, bool& (*flag)(V&)) {
     return command(menu, label, [label, flag](V& v, Key) { v.toggleAndReport(flag(v), label); });
   };
-  const auto algorithm = [](const char* label, int mode) {
-    return command("Algorithm", label, [mode](V& v, Key) { v.setAlgorithm(mode); });
-  };
   static const std::vector<ViewerCommand> table = [&] {
     std::vector<ViewerCommand> rows = {
         command(nullptr, "Select tree or primitive", [](V& v, Key key) { v.select(key - '0'); })
             .withKeys("0123456789")
             .withHelp("Select tree", "      1,2,3.."),
-
-        algorithm("Preview", csgModePreview),
-        algorithm("Wireframe", csgModeWireframe),
-        algorithm("Layer", csgModeLayer),
-        algorithm("Depth Complexity", csgModeDepthComplexity),
-        algorithm("Goldfeather", csgModeGoldfeather),
-        algorithm("Layered Goldfeather", csgModeLayeredGoldfeather),
-        algorithm("Imp. L. Goldfeather", csgModeImprovedLayeredGoldfeather),
-        algorithm("SCS", csgModeScs),
-
+    };
+    // The Algorithm menu: one entry per row of the algorithm table.
+    for (const CsgAlgorithm& algorithm : csgAlgorithms) {
+      rows.push_back(command("Algorithm", algorithm.label,
+                             [mode = algorithm.mode](V& v, Key) { v.setAlgorithm(mode); }));
+    }
+    const std::vector<ViewerCommand> display = {
         command("Options/Display", "Fast Manipulation",
                 [](V& v, Key) { v.degrade_ = !v.degrade_; }),
         command(
@@ -76,6 +70,7 @@ const std::vector<ViewerCommand>& CsgViewer::commands() {
         command("Options/Display/Spin", "Slow", [](V& v, Key) { v.spin(10.0); }),
         command("Options/Display/Spin", "Fast", [](V& v, Key) { v.spin(1.0); }),
     };
+    rows.insert(rows.end(), display.begin(), display.end());
     // The pages the menu lists, each with its keys; the hidden page closes the list.
     const std::vector<ViewerPage>& pages = pageRows();
     for (std::size_t n = 1; n <= pages.size(); ++n) {

@@ -62,8 +62,7 @@ std::string adjacencyPageText(const CsgShape& shape) {
 
 std::string CsgViewer::frameRateText() const {
   std::string rate;
-  const int m = shape_.mode >= 0 && shape_.mode < csgModeCount ? shape_.mode : 0;
-  stringPrintf(rate, "%s %5.1f fps", csgModeNames[m], meter_.framesPerSecond());
+  stringPrintf(rate, "%s %5.1f fps", csgAlgorithm(shape_.mode).name, meter_.framesPerSecond());
   return rate;
 }
 

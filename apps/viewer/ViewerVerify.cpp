@@ -49,8 +49,9 @@ void CsgViewer::verifyAndExit() {
 void CsgViewer::verifyAll() {
   verifyRun_ = false;
   int status = 0;
-  const bool one = shape_.mode >= csgModeGoldfeather && shape_.mode <= csgModeScs;
-  for (int mode = csgModeGoldfeather; mode <= csgModeScs; ++mode) {
+  const bool one = csgImageSpace(shape_.mode);
+  for (const CsgAlgorithm& algorithm : csgImageSpaceAlgorithms()) {
+    const int mode = algorithm.mode;
     if (one && mode != shape_.mode) continue;
     CsgVerifyResult result;
     DepthCut cut;
@@ -67,7 +68,9 @@ void CsgViewer::readView(CsgDrawnPicture& picture, CsgView& view) const {
   int box[4];
   readViewport(box);
   // A copying depth store draws into the left half of the viewport.
-  picture.width = storeCopies(shape_.options) ? box[2] / 2 : box[2];
+  const bool halved =
+      csgAlgorithm(shape_.mode).relies(csgUsesDepthStore) && storeCopies(shape_.options);
+  picture.width = halved ? box[2] / 2 : box[2];
   picture.height = box[3];
   view.width = picture.width;
   view.height = picture.height;
@@ -123,8 +126,7 @@ std::string CsgViewer::verifyFrame(int mode, CsgVerifyResult& result, DepthCut& 
 }
 
 void CsgViewer::verify() {
-  const bool csg = shape_.mode >= csgModeGoldfeather && shape_.mode <= csgModeScs;
-  const int mode = csg ? shape_.mode : csgModeScs;
+  const int mode = csgImageSpace(shape_.mode) ? shape_.mode : csgModeScs;
   CsgVerifyResult result;
   DepthCut cut;
   const std::string error = verifyFrame(mode, result, cut);

@@ -12,21 +12,10 @@
 
 #include "csg/model/CsgNode.h"
 #include "csg/model/CsgOverlapGraph.h"
-#include "csg/render/CsgRender.h"
 #include "csg/render/CsgSequence.h"
-#include "csg/render/CsgStencil.h"
 #include "toolkit/color/VekColorTable.h"
 #include "toolkit/shapes/GlutCube.h"
 #include "toolkit/shapes/VekShapes.h"
-
-const char* const csgModeNames[csgModeCount] = {"Preview",
-                                                "Goldfeather",
-                                                "Layered Goldfeather",
-                                                "Improved Layered Goldfeather",
-                                                "SCS",
-                                                "Depth Complexity",
-                                                "Layer",
-                                                "Wireframe"};
 
 CsgShape::CsgShape() : VekShape(true) {}
 
@@ -78,57 +67,17 @@ void CsgShape::draw() {
   transformation_.glMultMatrix();
   transform.glMultMatrix();
   applyColor();
-  drawSelection();
+  const CsgAlgorithm& algorithm = csgAlgorithm(solid_ ? mode : csgModeWireframe);
+  if (algorithm.imageSpace()) {
+    algorithm.render(products_, options, statistics);
+  } else {
+    algorithm.display(*current_, options, statistics);
+  }
   if (options.boundingBoxes) {
     drawBoundingBoxes(*current_);
   }
   glPopMatrix();
   statistics.endFrame();
-}
-
-void CsgShape::drawSelection() {
-  if (!solid_ || mode == csgModeWireframe) {
-    glPushAttrib(GL_POLYGON_BIT);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    current_->draw();
-    glPopAttrib();
-    return;
-  }
-  switch (mode) {
-    case csgModeGoldfeather:
-      renderGoldfeather(products_, options, statistics);
-      break;
-    case csgModeLayeredGoldfeather:
-      renderLayeredGoldfeather(products_, options, statistics);
-      break;
-    case csgModeImprovedLayeredGoldfeather:
-      renderImprovedLayeredGoldfeather(products_, options, statistics);
-      break;
-    case csgModeScs:
-      renderSCS(products_, options, statistics);
-      break;
-    case csgModeDepthComplexity:
-      statistics.depthComplexity.active = true;
-      statistics.depthComplexity.value += static_cast<int>(drawDepthComplexity(*current_));
-      break;
-    case csgModeLayer:
-      drawLayer();
-      break;
-    default:
-      current_->draw();
-      break;
-  }
-}
-
-void CsgShape::drawLayer() {
-  glPushAttrib(GL_ENABLE_BIT);
-  // Layer pass: every fragment counts at its pixel whatever its depth, and only the one that
-  // arrives at count `layer` (counted from 0 in drawing order) is written.
-  glDepthFunc(GL_ALWAYS);
-  glDepthMask(GL_TRUE);
-  passNthFragment(static_cast<unsigned int>(std::max(options.layer, 0)), ~0u);
-  current_->draw();
-  glPopAttrib();
 }
 
 void drawBoundingBoxes(const VekShape& shape) {
@@ -191,7 +140,7 @@ std::string CsgShape::description() const {
 
 ReferenceCountPtr<VekFields> CsgShape::settings() {
   ReferenceCountPtr<VekFields> group(new VekFields("shape"));
-  group->addEnum(mode, csgModeCount, csgModeNames, "mode");
+  group->addEnum(mode, csgModeCount, csgModeNames.data(), "mode");
   group->addBool(solid_, "solid");
   ReferenceCountPtr<VekFields> optionGroup(new VekFields("options"));
   optionGroup->addBool(options.zBufferCopy, "zBufferCopy");

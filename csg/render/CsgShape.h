@@ -8,26 +8,11 @@
 #include "csg/model/CsgModel.h"
 #include "csg/model/CsgProducts.h"
 #include "csg/model/CsgStatistics.h"
+#include "csg/render/CsgAlgorithm.h"
 #include "csg/render/CsgOptions.h"
 #include "toolkit/data/ReferenceCountPtr.h"
 #include "toolkit/fields/VekFields.h"
 #include "toolkit/shapes/VekShape.h"
-
-// Rendering modes, the values of CsgShape::mode.
-enum CsgMode : int {
-  csgModePreview = 0,
-  csgModeGoldfeather = 1,
-  csgModeLayeredGoldfeather = 2,
-  csgModeImprovedLayeredGoldfeather = 3,
-  csgModeScs = 4,
-  csgModeDepthComplexity = 5,
-  csgModeLayer = 6,
-  csgModeWireframe = 7,
-  csgModeCount = 8
-};
-
-// The names of the modes, in mode order, as the "mode" setting writes them.
-extern const char* const csgModeNames[csgModeCount];
 
 // Owns its model (the CsgModel base); the selected tree or primitive and the products share
 // the model's primitives. Selecting normalises, simplifies and builds the overlap graphs;
@@ -39,10 +24,10 @@ class CsgShape : public VekShape, public CsgModel {
 
   // Without a selection nothing at all. Otherwise one frame of the statistics: culling from
   // options.cullFaces (left so), the shape's and the model's transformations, the shape's
-  // colour, then the mode's drawing (the wire form of the selection when the shape is not
-  // solid or the mode is "Wireframe"; a mode outside the table draws like "Preview"), then
-  // the bounding boxes if asked for. The "Layer" mode leaves its depth function GL_ALWAYS
-  // and its stencil settings in force; the caller clears the stencil buffer per frame.
+  // colour, then the drawing of the mode's row in csgAlgorithms (the "Wireframe" row's
+  // when the shape is not solid; a mode outside the table draws like "Preview"), then the
+  // bounding boxes if asked for. The "Layer" mode needs the stencil buffer cleared per
+  // frame.
   void draw() override;
   // The selection's description; then, with products, a line with theirs, and a line with
   // the subtraction sequence of every product of more than one item.
@@ -74,13 +59,10 @@ class CsgShape : public VekShape, public CsgModel {
 
   CsgOptions options;
   CsgStatistics statistics;
-  // A CsgMode; bound to the "mode" setting.
+  // A mode of csgAlgorithms; bound to the "mode" setting.
   int mode = csgModePreview;
 
  private:
-  void drawSelection();
-  void drawLayer();
-
   ReferenceCountPtr<VekShape> current_;
   CsgProducts products_;
 };

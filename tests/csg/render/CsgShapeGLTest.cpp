@@ -9,6 +9,7 @@
 
 #include "csg/render/CsgShape.h"
 #include "tests/csg/render/CsgTestView.h"
+#include "tests/support/GLStateSnapshot.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
 #include "toolkit/color/VekColorTable.h"
@@ -178,6 +179,28 @@ TEST_F(CsgShapeGLTest, RendererModesCountTheirStatistics) {
     EXPECT_LT(depth[csgview::pixelAt(-0.9, 0)], 1.0f);
     EXPECT_EQ(depth[csgview::pixelAt(0.9, 0)], 1.0f);
   }
+}
+
+// Every mode of the table, drawn through the shape, leaves the GL state as it found it but
+// for the culling it sets from the options (matched here beforehand) and the current colour,
+// which drawing primitives leaves at the last one's.
+TEST_F(CsgShapeGLTest, EveryModeLeavesTheStateAsFound) {
+  ASSERT_TRUE(shape_.select(1));
+  for (const CsgAlgorithm& algorithm : csgAlgorithms) {
+    SCOPED_TRACE(algorithm.name);
+    clear();
+    shape_.mode = algorithm.mode;
+    gltest::setUnusualState();
+    glStencilFunc(GL_LEQUAL, 3, 0x3F);
+    glStencilOp(GL_INCR, GL_DECR, GL_INVERT);
+    glStencilMask(0x1F);
+    const gltest::GLStateSnapshot before = gltest::GLStateSnapshot::takeWide();
+    shape_.draw();
+    glColor4fv(before.color.data());
+    EXPECT_TRUE(gltest::stateKept(before));
+    gltest::clearUnusualState();
+  }
+  csgview::setUpView();
 }
 
 TEST_F(CsgShapeGLTest, BoundingBoxesAreGreyWireCubes) {

@@ -1,0 +1,40 @@
+// The rendering modes that draw the selection without CSG: preview, wireframe, one depth
+// layer, and the depth-complexity display.
+#include "csg/render/CsgDisplayModes.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "csg/render/CsgStencil.h"
+#include "toolkit/framebuffer/VekGLScope.h"
+
+void displayPreview(VekShape& selection, const CsgOptions&, CsgStatistics&) {
+  selection.draw();
+}
+
+void displayWireframe(VekShape& selection, const CsgOptions&, CsgStatistics&) {
+  const VekAttribScope polygon(GL_POLYGON_BIT);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  selection.draw();
+}
+
+void displayLayer(VekShape& selection, const CsgOptions& options, CsgStatistics&) {
+  const VekAttribScope scope(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  // Layer pass: every fragment counts at its pixel whatever its depth, and only the one that
+  // arrives at count `layer` (counted from 0 in drawing order) is written.
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  passNthFragment(static_cast<unsigned int>(std::max(options.layer, 0)), ~0u);
+  selection.draw();
+}
+
+void displayDepthComplexity(VekShape& selection, const CsgOptions&, CsgStatistics& statistics) {
+  // The count reads the stencil buffer back with its own pack alignment and leaves it set;
+  // there is no guard object for client state, hence the bare pair.
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  const unsigned int k = drawDepthComplexity(selection);
+  glPopClientAttrib();
+  statistics.depthComplexity.active = true;
+  statistics.depthComplexity.value += static_cast<int>(k);
+}
