@@ -1,4 +1,5 @@
-// The viewer's window: the CSG shape, its lighting, text pages, settings, menus and keys.
+// The viewer's window: the CSG shape, its lighting, settings and frame loop, holding the info
+// pages, the verify overlay and the menus, and wiring keys and menus to the command table.
 #ifndef TARNEL_APPS_VIEWER_CSGVIEWER_H
 #define TARNEL_APPS_VIEWER_CSGVIEWER_H
 
@@ -6,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "apps/viewer/CaptureController.h"
@@ -33,7 +33,6 @@
 #include "toolkit/shapes/VekSkySphere.h"
 #include "toolkit/shapes/VekStopwatch.h"
 #include "toolkit/text/VekFontAscii.h"
-#include "toolkit/text/VekTextOverlay.h"
 #include "toolkit/window/GlutWindowExaminer.h"
 
 class CsgViewer : public GlutWindowExaminer {
@@ -224,7 +223,7 @@ class CsgViewer : public GlutWindowExaminer {
   Matrix spinMatrix_;
   VekInterpolatorRotation spin_{&spinMatrix_};
   ViewerPages pages_{pageRows(), font_, viewport()};
-  // The watched model file, and the error page of its last reading that failed.
+  // The watched model file; the pages show the error of its last reading that failed.
   std::unique_ptr<FileWatch> watch_;
   // The text last read from the watched file while a menu was open, to show once it closes.
   std::optional<std::string> waitingText_;
