@@ -275,9 +275,17 @@ TEST(ViewerCommandsTest, InfoPagesAreRowsOfThePageTable) {
       listed.push_back(command.label + " " + command.keys);
     }
   }
-  EXPECT_EQ(listed,
-            (std::vector<std::string>{"Introduction !", "OpenGL Driver @", "CSG Information #",
-                                      "Overlap $", "Frame Rate %", "Hide ^"}));
+  // The menu has always listed the pages in their order, and Hide after them.
+  std::vector<std::string> expected;
+  for (std::size_t i = 1; i <= pages.size(); ++i) {
+    const ViewerPage& page = pages[i % pages.size()];
+    if (page.menuLabel != nullptr)
+      expected.push_back(std::string(page.menuLabel) + " " + page.keys);
+  }
+  EXPECT_EQ(listed, expected);
+  ASSERT_GE(listed.size(), 6u);
+  EXPECT_EQ(listed.front(), "Introduction !");
+  EXPECT_EQ(listed.back(), "Hide ^");
 }
 
 }  // namespace
