@@ -362,7 +362,8 @@ void CsgViewer::applyProjection() {
 }
 
 void CsgViewer::onSpecial(int key, int x, int y) {
-  if (browser_.specialKey(key)) {
+  // The closed browser opens through the command table.
+  if (browser_.open() && browser_.specialKey(key)) {
     postRedisplay();
     return;
   }

@@ -166,6 +166,8 @@ std::string specialKeyName(int key) {
   switch (key) {
     case GLUT_KEY_HOME:
       return "Home";
+    case GLUT_KEY_RIGHT:
+      return "Right";
     default:
       return "key " + std::to_string(key);
   }

@@ -31,9 +31,14 @@ void stepSaturating(int& value, int step) {
 const std::vector<ViewerCommand>& CsgViewer::commands() {
   using V = CsgViewer;
   using Key = unsigned char;
-  // A toggle that writes its label and new value to standard output.
-  const auto toggle = [](const char* menu, const char* label, bool& (*flag)(V&)) {
-    return command(menu, label, [label, flag](V& v, Key) { v.toggleAndReport(flag(v), label); });
+  // A toggle that writes its label and new value to standard output, then does what follows
+  // from the new value.
+  const auto toggle = [](const char* menu, const char* label, bool& (*flag)(V&),
+                         void (*then)(V&) = nullptr) {
+    return command(menu, label, [label, flag, then](V& v, Key) {
+      v.toggleAndReport(flag(v), label);
+      if (then != nullptr) then(v);
+    });
   };
   static const std::vector<ViewerCommand> table = [&] {
     std::vector<ViewerCommand> rows = {
@@ -54,11 +59,9 @@ const std::vector<ViewerCommand>& CsgViewer::commands() {
             [](V& v, Key) { v.shape_.options.boundingBoxes = !v.shape_.options.boundingBoxes; }),
         toggle("Options/Display", "Z Histogram",
                [](V& v) -> bool& { return v.histograms_.zBuffer(); }),
-        command("Options/Display", "Benchmark Mode",
-                [](V& v, Key) {
-                  v.toggleAndReport(v.benchmark_, "Benchmark Mode");
-                  v.setIdleProcessing(v.benchmark_);
-                })
+        toggle(
+            "Options/Display", "Benchmark Mode", [](V& v) -> bool& { return v.benchmark_; },
+            [](V& v) { v.setIdleProcessing(v.benchmark_); })
             .withKeys(" "),
         command("Options/Display/Background", "White",
                 [](V& v, Key) { v.background_ = VekColor(1.0, 1.0, 1.0, 1.0); }),
@@ -89,6 +92,13 @@ const std::vector<ViewerCommand>& CsgViewer::commands() {
         examinerCommand("Full screen", "\t"),
         examinerCommand("Reset the view", "").withSpecialKey(GLUT_KEY_HOME),
         examinerCommand("Quit", "qQ\x1b").withHelp("Quit", "q").inSection(HelpSection::window),
+        // While the browser is open it takes every key first, the arrows included.
+        command(nullptr, "Settings browser: arrows move, Esc closes",
+                [](V& v, Key) {
+                  if (v.browser_.specialKey(GLUT_KEY_RIGHT)) v.postRedisplay();
+                })
+            .withSpecialKey(GLUT_KEY_RIGHT)
+            .afterwards(AfterCommand::nothing),
 
         command(nullptr, "Real time", [](V& v, Key) { v.toggleRealTime(); })
             .withKeys(".")

@@ -517,4 +517,19 @@ TEST_F(TarnelProgramGLTest, ReloadsAndModelPicksGiveBackTheirMemory) {
   EXPECT_LT(rss["picks 50"] - rss["picks 10"], slack) << r.out;
 }
 
+// The special keys are rows of the command table: Right opens the settings browser, whose
+// arrows then move in it, and Esc closes it; Home gives back the identity view; F10 saves
+// the stencil buffer.
+TEST_F(TarnelProgramGLTest, SpecialKeysRunTheirRows) {
+  const ProgramRun r = run({"special"}, "", VIEWER_PROBE);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> expected = {"browser -> display" + std::string(17, ' ') + ">> ",
+                                             "browser -> window" + std::string(18, ' ') + ">> ",
+                                             "browser -> display" + std::string(17, ' ') + ">> ",
+                                             "home view identity 1"};
+  EXPECT_EQ(lines(r.out), expected);
+  EXPECT_EQ(file("00000000.ppm").rfind("P5", 0), 0u);
+}
+
 }  // namespace

@@ -42,6 +42,8 @@ class ProbeViewer : public CsgViewer {
       soak();
     } else if (scenario_ == "depth") {
       depthRange();
+    } else if (scenario_ == "special") {
+      specialKeys();
     }
     close();
   }
@@ -300,6 +302,34 @@ class ProbeViewer : public CsgViewer {
     depthFrame("} x 100000");
   }
 
+  // The selected line of the settings browser's page after the next frame.
+  void browserLine() {
+    onDisplay();
+    const std::string& page = pageText(pageMenu);
+    const std::size_t selected = page.find("->");
+    std::printf("browser %s\n",
+                selected == std::string::npos
+                    ? "-"
+                    : page.substr(selected, page.find('\n', selected) - selected).c_str());
+  }
+
+  // The special keys: Right opens the settings browser, whose arrows then move in it and Esc
+  // closes it; Home gives back the identity view; F10 saves the stencil buffer.
+  void specialKeys() {
+    onSpecial(GLUT_KEY_RIGHT, 0, 0);
+    browserLine();
+    onSpecial(GLUT_KEY_DOWN, 0, 0);
+    browserLine();
+    // Closed, Right opens it again at the top rather than entering the group selected.
+    onKeyboard(27, 0, 0);
+    onSpecial(GLUT_KEY_RIGHT, 0, 0);
+    browserLine();
+    setViewMatrix(matrixScale(2.0));
+    onSpecial(GLUT_KEY_HOME, 0, 0);
+    std::printf("home view identity %d\n", viewMatrix() == Matrix() ? 1 : 0);
+    onSpecial(GLUT_KEY_F10, 0, 0);
+  }
+
   std::string settingText(const char* path) {
     const ReferenceCountPtr<VekField> field = find(settings(), path);
     // The value, without the comment that follows a number.
@@ -313,8 +343,9 @@ class ProbeViewer : public CsgViewer {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr,
-                 "usage: viewer_probe models|commands|frames|large|verify|save|soak|depth\n");
+    std::fprintf(
+        stderr,
+        "usage: viewer_probe models|commands|frames|large|verify|save|soak|depth|special\n");
     return 2;
   }
   std::setvbuf(stdout, nullptr, _IONBF, 0);
