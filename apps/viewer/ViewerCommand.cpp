@@ -108,8 +108,6 @@ ViewerCommand examinerCommand(const std::string& label, const std::string& keys)
   ViewerCommand row;
   row.label = label;
   row.keys = keys;
-  // The examiner posts its own redisplay for the view changes it makes.
-  row.after = AfterCommand::nothing;
   return row;
 }
 
