@@ -71,9 +71,9 @@ constexpr int windowSize = 512;
 struct Scene {
   std::string name;
   std::string text;
-  // Modes left out of the default run because a single frame takes minutes here; naming
-  // the scene on the command line runs them too.
-  std::vector<int> slow;
+  // The modes that rely on any of these CsgUse flags are left out of the default run because
+  // a single frame takes minutes here; naming the scene on the command line runs them too.
+  unsigned int slowFor = 0;
 };
 
 // The text of the viewer's built-in model of that label; empty when there is none.
@@ -139,38 +139,29 @@ std::string scaleModelText(const Family& family, int n) {
 
 std::vector<Scene> scenes() {
   return {
-      {"Cylinders 10", cylindersModelText(10), {}},
-      {"Cylinders 50", cylindersModelText(50), {}},
-      {"Cylinders 100",
-       cylindersModelText(100),
-       {csgModeLayeredGoldfeather, csgModeImprovedLayeredGoldfeather}},
-      {"Cheese 50", cheeseModelText(50), {}},
-      {"Cheese 100", cheeseModelText(100), {}},
-      {"Drilling 50", drillingModelText(50), {}},
-      {"Drilling 100", drillingModelText(100), {}},
-      {"Drilling 200", drillingModelText(200), {}},
-      {"Gadget", builtInModelText("Gadget"), {}},
-      {"Menger sponge 3", mengerSpongeModelText(3), {}},
-      {"Union of spheres 10000", scaleModelText(scaleFamilies[0], 10000), {}},
+      {"Cylinders 10", cylindersModelText(10)},
+      {"Cylinders 50", cylindersModelText(50)},
+      {"Cylinders 100", cylindersModelText(100), csgUsesLayers},
+      {"Cheese 50", cheeseModelText(50)},
+      {"Cheese 100", cheeseModelText(100)},
+      {"Drilling 50", drillingModelText(50)},
+      {"Drilling 100", drillingModelText(100)},
+      {"Drilling 200", drillingModelText(200)},
+      {"Gadget", builtInModelText("Gadget")},
+      {"Menger sponge 3", mengerSpongeModelText(3)},
+      {"Union of spheres 10000", scaleModelText(scaleFamilies[0], 10000)},
   };
 }
 
-const int benchModes[] = {csgModePreview, csgModeGoldfeather, csgModeLayeredGoldfeather,
-                          csgModeImprovedLayeredGoldfeather, csgModeScs};
+// Preview, then every image-space algorithm in the table's order.
+std::vector<int> benchModes() {
+  std::vector<int> modes{csgModePreview};
+  for (const CsgAlgorithm& algorithm : csgImageSpaceAlgorithms()) modes.push_back(algorithm.mode);
+  return modes;
+}
 
 const char* modeLabel(int mode) {
-  switch (mode) {
-    case csgModePreview:
-      return "Preview";
-    case csgModeGoldfeather:
-      return "Goldfeather";
-    case csgModeLayeredGoldfeather:
-      return "Layered";
-    case csgModeImprovedLayeredGoldfeather:
-      return "Improved Layered";
-    default:
-      return "SCS";
-  }
+  return csgAlgorithm(mode).shortName;
 }
 
 // The scene is seen from above and to the side, so that drills and holes show their depth.
@@ -391,6 +382,14 @@ struct Options {
   // The benchmark binary to compare with; empty for a run of this one alone.
   std::string against;
 };
+
+// Whether this run leaves the mode out on the scene, adding "<mode> on <scene>" to skipped if
+// so: a mode the scene is slow for runs only when scenes are named.
+bool leftOut(const Scene& scene, int mode, const Options& options, std::string& skipped) {
+  if ((csgAlgorithm(mode).uses & scene.slowFor) == 0 || !options.only.empty()) return false;
+  skipped += (skipped.empty() ? "" : ", ") + std::string(modeLabel(mode)) + " on " + scene.name;
+  return true;
+}
 
 // A comma-separated list of positive counts.
 bool parseSizes(const std::string& text, std::vector<int>& sizes) {
@@ -766,13 +765,8 @@ int compareFrames(FrameServer& fresh, FrameServer& old, const Options& options) 
       continue;
     }
     const std::string primitives = freshAnswer.substr(3);
-    for (int mode : benchModes) {
-      const bool slow = std::find(scene.slow.begin(), scene.slow.end(), mode) != scene.slow.end();
-      if (slow && options.only.empty()) {
-        skipped +=
-            (skipped.empty() ? "" : ", ") + std::string(modeLabel(mode)) + " on " + scene.name;
-        continue;
-      }
+    for (int mode : benchModes()) {
+      if (leftOut(scene, mode, options, skipped)) continue;
       const std::string where = scene.name + ", " + modeLabel(mode) + ", pair ";
       progress(where + "1 (warm-up)");
       Frame freshFrame, oldFrame;
@@ -1022,13 +1016,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     fitProjection(shape);
-    for (int mode : benchModes) {
-      const bool slow = std::find(scene.slow.begin(), scene.slow.end(), mode) != scene.slow.end();
-      if (slow && options.only.empty()) {
-        skipped +=
-            (skipped.empty() ? "" : ", ") + std::string(modeLabel(mode)) + " on " + scene.name;
-        continue;
-      }
+    for (int mode : benchModes()) {
+      if (leftOut(scene, mode, options, skipped)) continue;
       shape.mode = mode;
       shape.statistics.reset();
       const std::string where = scene.name + ", " + modeLabel(mode) + ", frame ";

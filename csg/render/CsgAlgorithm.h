@@ -39,6 +39,9 @@ enum CsgUse : unsigned int {
   csgUsesSequences = 1u << 1,
   // Draws each product once per depth layer: its frame time grows with depth complexity.
   csgUsesLayers = 1u << 2,
+  // Keeps a candidate surface where stencil parity counts it inside every other intersected
+  // item and outside every subtracted one, in batches of the stencil bits.
+  csgUsesParity = 1u << 3,
 };
 
 struct CsgAlgorithm {
@@ -47,6 +50,8 @@ struct CsgAlgorithm {
   const char* name;
   // In the viewer's Algorithm menu.
   const char* label;
+  // In the benchmark's tables and charts, whose saved results keep these.
+  const char* shortName;
   // The image-space CSG renderer, null for the other modes.
   CsgRenderer render;
   // The drawing of a mode that is no image-space algorithm, null for those.
@@ -60,18 +65,19 @@ struct CsgAlgorithm {
 
 // In the order of the Algorithm menu.
 inline constexpr CsgAlgorithm csgAlgorithms[] = {
-    {csgModePreview, "Preview", "Preview", nullptr, displayPreview, 0},
-    {csgModeWireframe, "Wireframe", "Wireframe", nullptr, displayWireframe, 0},
-    {csgModeLayer, "Layer", "Layer", nullptr, displayLayer, 0},
-    {csgModeDepthComplexity, "Depth Complexity", "Depth Complexity", nullptr,
+    {csgModePreview, "Preview", "Preview", "Preview", nullptr, displayPreview, 0},
+    {csgModeWireframe, "Wireframe", "Wireframe", "Wireframe", nullptr, displayWireframe, 0},
+    {csgModeLayer, "Layer", "Layer", "Layer", nullptr, displayLayer, 0},
+    {csgModeDepthComplexity, "Depth Complexity", "Depth Complexity", "Depth Complexity", nullptr,
      displayDepthComplexity, 0},
-    {csgModeGoldfeather, "Goldfeather", "Goldfeather", renderGoldfeather, nullptr,
-     csgUsesDepthStore},
-    {csgModeLayeredGoldfeather, "Layered Goldfeather", "Layered Goldfeather",
-     renderLayeredGoldfeather, nullptr, csgUsesDepthStore | csgUsesLayers},
+    {csgModeGoldfeather, "Goldfeather", "Goldfeather", "Goldfeather", renderGoldfeather, nullptr,
+     csgUsesDepthStore | csgUsesParity},
+    {csgModeLayeredGoldfeather, "Layered Goldfeather", "Layered Goldfeather", "Layered",
+     renderLayeredGoldfeather, nullptr, csgUsesDepthStore | csgUsesLayers | csgUsesParity},
     {csgModeImprovedLayeredGoldfeather, "Improved Layered Goldfeather", "Imp. L. Goldfeather",
-     renderImprovedLayeredGoldfeather, nullptr, csgUsesDepthStore | csgUsesLayers},
-    {csgModeScs, "SCS", "SCS", renderSCS, nullptr, csgUsesDepthStore | csgUsesSequences},
+     "Improved Layered", renderImprovedLayeredGoldfeather, nullptr,
+     csgUsesDepthStore | csgUsesLayers | csgUsesParity},
+    {csgModeScs, "SCS", "SCS", "SCS", renderSCS, nullptr, csgUsesDepthStore | csgUsesSequences},
 };
 
 inline constexpr int csgModeCount = static_cast<int>(std::size(csgAlgorithms));

@@ -16,6 +16,7 @@
 
 #include "apps/viewer/CommandLine.h"
 #include "csg/model/CsgModel.h"
+#include "csg/render/CsgAlgorithm.h"
 #include "tests/support/PngPixels.h"
 #include "tests/support/ProgramFiles.h"
 
@@ -419,19 +420,20 @@ double agreement(const std::string& line) {
 }
 
 // -verify on an example: one line per algorithm, all agreeing, status 0; with the test-only
-// fault that leaves SCS's subtracted primitives standing, status 2 and the SCS line below the
-// mark while the other algorithms stay right; one algorithm through the mode setting; and
+// fault that cuts the subtraction sequences to nothing and so leaves SCS's subtracted
+// primitives standing, status 2 and the lines of the algorithms that draw from sequences
+// below the mark while the others stay right; one algorithm through the mode setting; and
 // every example.
 TEST_F(TarnelMessagesGLTest, VerifyChecksEachAlgorithm) {
   const std::string model = std::string(EXAMPLES) + "/drilled-block.csg";
-  const char* const names[] = {"Goldfeather", "Layered Goldfeather", "Improved Layered Goldfeather",
-                               "SCS"};
+  const std::vector<CsgAlgorithm> algorithms = csgImageSpaceAlgorithms();
+  const std::size_t count = algorithms.size();
   ProgramRun r = run({"-verify", model});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   std::vector<std::string> lines = verifyLines(r.out);
-  ASSERT_EQ(lines.size(), 4u) << r.out;
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(lines[i].rfind(std::string(names[i]) + ": ", 0), 0u) << lines[i];
+  ASSERT_EQ(lines.size(), count) << r.out;
+  for (std::size_t i = 0; i < count; ++i) {
+    EXPECT_EQ(lines[i].rfind(std::string(algorithms[i].name) + ": ", 0), 0u) << lines[i];
     EXPECT_GE(agreement(lines[i]), 99.5) << lines[i];
     EXPECT_NE(lines[i].find(", 0 unshaded, "), std::string::npos) << lines[i];
   }
@@ -440,11 +442,15 @@ TEST_F(TarnelMessagesGLTest, VerifyChecksEachAlgorithm) {
   r = run({"-verify", model}, "", true, "TARNEL_VERIFY_FAULT=1 ");
   EXPECT_EQ(r.status, 2) << r.out << r.err;
   lines = verifyLines(r.out);
-  ASSERT_EQ(lines.size(), 4u) << r.out;
-  for (int i = 0; i < 3; ++i) EXPECT_GE(agreement(lines[i]), 99.5) << lines[i];
-  EXPECT_EQ(lines[3].rfind("SCS: ", 0), 0u) << lines[3];
-  EXPECT_GE(agreement(lines[3]), 0.0) << lines[3];
-  EXPECT_LT(agreement(lines[3]), 99.5) << lines[3];
+  ASSERT_EQ(lines.size(), count) << r.out;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (algorithms[i].relies(csgUsesSequences)) {
+      EXPECT_GE(agreement(lines[i]), 0.0) << lines[i];
+      EXPECT_LT(agreement(lines[i]), 99.5) << lines[i];
+    } else {
+      EXPECT_GE(agreement(lines[i]), 99.5) << lines[i];
+    }
+  }
 
   newFolder("one");
   r = run({"-verify", model, "-set", "tarnel.shape.mode:Layered Goldfeather"});
@@ -461,7 +467,7 @@ TEST_F(TarnelMessagesGLTest, VerifyChecksEachAlgorithm) {
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     std::size_t agreeing = 0;
     for (const std::string& line : verifyLines(r.out)) agreeing += agreement(line) >= 99.5;
-    EXPECT_EQ(agreeing, 4u) << r.out;
+    EXPECT_EQ(agreeing, count) << r.out;
   }
 }
 

@@ -3,14 +3,15 @@
 #ifndef TARNEL_TESTS_CSG_RENDER_CSGFIXTURES_H
 #define TARNEL_TESTS_CSG_RENDER_CSGFIXTURES_H
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "csg/model/CsgOverlapGraph.h"
 #include "csg/model/CsgProducts.h"
 #include "csg/model/CsgStatistics.h"
+#include "csg/render/CsgAlgorithm.h"
 #include "csg/render/CsgOptions.h"
-#include "csg/render/CsgRender.h"
 #include "csg/render/CsgZBufferStore.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
 
@@ -146,11 +147,11 @@ inline const Fixture kCoincidentFixtures[] = {
 };
 #undef CSG_BLOCK
 
-using Renderer = void (*)(const CsgProducts&, const CsgOptions&, CsgStatistics&);
+using Renderer = CsgRenderer;
 
 // One algorithm with the options that choose its variant.
 struct Case {
-  const char* name;
+  std::string name;
   Renderer render;
   bool zBufferCopy;
   bool overlapGraph;
@@ -166,20 +167,41 @@ struct Case {
   }
 };
 
-inline const Case kCases[] = {
-    {"Goldfeather", renderGoldfeather, false, true, true},
-    {"GoldfeatherCopy", renderGoldfeather, true, true, true},
-    {"Layered", renderLayeredGoldfeather, false, true, true},
-    {"LayeredCopy", renderLayeredGoldfeather, true, true, true},
-    {"ImprovedLayered", renderImprovedLayeredGoldfeather, false, true, true},
-    {"ImprovedLayeredCopy", renderImprovedLayeredGoldfeather, true, true, true},
-    {"ScsGraph", renderSCS, false, true, true},
-    {"ScsGraphCopy", renderSCS, true, true, true},
-    {"ScsPermutationSampled", renderSCS, false, false, true},
-    {"ScsPermutationSampledCopy", renderSCS, true, false, true},
-    {"ScsPermutation", renderSCS, false, false, false},
-    {"ScsPermutationCopy", renderSCS, true, false, false},
-};
+// The table's name of the algorithm without its spaces, as test names allow.
+inline std::string caseName(const CsgAlgorithm& algorithm) {
+  std::string name;
+  for (const char* c = algorithm.name; *c != '\0'; ++c) {
+    if (*c != ' ') name += *c;
+  }
+  return name;
+}
+
+// Every image-space algorithm, its depth saved through memory and by copies; those that draw
+// from subtraction sequences with each way of choosing them: by the overlap graph, by
+// permutations with the depth complexity sampled, and by permutations of full length.
+inline std::vector<Case> makeCases() {
+  struct Variant {
+    const char* suffix;
+    bool overlapGraph;
+    bool sampleDepthComplexity;
+  };
+  const std::vector<Variant> plain = {{"", true, true}};
+  const std::vector<Variant> sequences = {
+      {"Graph", true, true}, {"PermutationSampled", false, true}, {"Permutation", false, false}};
+  std::vector<Case> cases;
+  for (const CsgAlgorithm& algorithm : csgImageSpaceAlgorithms()) {
+    for (const Variant& variant : algorithm.relies(csgUsesSequences) ? sequences : plain) {
+      for (const bool copy : {false, true}) {
+        cases.push_back({caseName(algorithm) + variant.suffix + (copy ? "Copy" : ""),
+                         algorithm.render, copy, variant.overlapGraph,
+                         variant.sampleDepthComplexity});
+      }
+    }
+  }
+  return cases;
+}
+
+inline const std::vector<Case> kCases = makeCases();
 
 // llvmpipe's glCopyPixels of depth passes values through a float, which raises some of
 // those at or above 0.5 by up to two 24-bit steps; a save and a restore are two copies,

@@ -4,13 +4,12 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
-#include "csg/render/CsgRender.h"
+#include "csg/render/CsgAlgorithm.h"
 #include "csg/render/CsgStencil.h"
 #include "tests/csg/render/CsgFixtures.h"
 #include "tests/csg/render/CsgTestView.h"
@@ -24,21 +23,18 @@
 namespace {
 
 using csgview::kSize;
-using Renderer = void (*)(const CsgProducts&, const CsgOptions&, CsgStatistics&);
+using Renderer = CsgRenderer;
 
-struct NamedRenderer {
-  const char* name;
-  Renderer render;
-};
-
-void PrintTo(const NamedRenderer& renderer, std::ostream* out) {
-  *out << renderer.name;
+// The algorithms that test their candidates by stencil parity.
+std::vector<CsgAlgorithm> parityAlgorithms() {
+  std::vector<CsgAlgorithm> family;
+  for (const CsgAlgorithm& algorithm : csgImageSpaceAlgorithms()) {
+    if (algorithm.relies(csgUsesParity)) family.push_back(algorithm);
+  }
+  return family;
 }
 
-const NamedRenderer kRenderers[] = {
-    {"Goldfeather", renderGoldfeather},
-    {"LayeredGoldfeather", renderLayeredGoldfeather},
-    {"ImprovedLayeredGoldfeather", renderImprovedLayeredGoldfeather}};
+const std::vector<CsgAlgorithm> kRenderers = parityAlgorithms();
 
 ReferenceCountPtr<VekShape> sphere(const std::string& name, double x, double y, double z,
                                    double radius) {
@@ -63,8 +59,7 @@ std::vector<float> depthOfAlone(VekShape& shape, int width) {
 }
 
 // Parameters: the renderer and the depth store's copy mode.
-class CsgGoldfeatherFamilyGLTest
-    : public ::testing::TestWithParam<std::tuple<NamedRenderer, bool>> {
+class CsgGoldfeatherFamilyGLTest : public ::testing::TestWithParam<std::tuple<CsgAlgorithm, bool>> {
  protected:
   void SetUp() override {
     csgview::setUpView();
@@ -194,7 +189,8 @@ TEST_P(CsgGoldfeatherFamilyGLTest, SinglePrimitivesAndProductsShowTogether) {
 
 std::string familyName(
     const ::testing::TestParamInfo<CsgGoldfeatherFamilyGLTest::ParamType>& info) {
-  return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Copy" : "Memory");
+  return csgfixtures::caseName(std::get<0>(info.param)) +
+         (std::get<1>(info.param) ? "Copy" : "Memory");
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, CsgGoldfeatherFamilyGLTest,
@@ -290,7 +286,7 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, SinglePrimitivesNeedNoSaveMergeOrClear) {
   CsgProducts products;
   products.push_back(csgfixtures::product({{sphere("A", -1, -1, 0, 0.8), true}}));
   products.push_back(csgfixtures::product({{sphere("B", 1, 1, 0, 0.8), true}}));
-  for (const NamedRenderer& renderer : kRenderers) {
+  for (const CsgAlgorithm& renderer : kRenderers) {
     SCOPED_TRACE(renderer.name);
     clear();
     CsgStatistics statistics;
@@ -315,15 +311,9 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, LayeredCountsEveryProductWithBackFacesCul
   for (int i = 0; i < 2; ++i)
     products.push_back(csgfixtures::product(
         {{sphere("A", 0, 0, 0, 1.0), true}, {sphere("B", 0.6, 0, 0, 0.6), false}}));
-  struct Case {
-    Renderer render;
-    unsigned int depthReads;
-  };
-  for (const Case& c :
-       {Case{renderLayeredGoldfeather, 3u}, Case{renderImprovedLayeredGoldfeather, 1u}}) {
+  const auto counts = [&](const char* name, Renderer render, unsigned int depthReads) {
     for (const bool cull : {true, false}) {
-      SCOPED_TRACE(::testing::Message() << (c.depthReads == 3 ? "Layered" : "ImprovedLayered")
-                                        << (cull ? ", culling" : ", no culling"));
+      SCOPED_TRACE(::testing::Message() << name << (cull ? ", culling" : ", no culling"));
       options_.cullFaces = cull;
       if (cull)
         glEnable(GL_CULL_FACE);
@@ -331,12 +321,14 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, LayeredCountsEveryProductWithBackFacesCul
         glDisable(GL_CULL_FACE);
       clear();
       CsgStatistics statistics;
-      c.render(products, options_, statistics);
+      render(products, options_, statistics);
       EXPECT_EQ(statistics.frontDepthComplexity.value, 1 + 1);
       EXPECT_EQ(statistics.backDepthComplexity.value, 1 + 1);
-      EXPECT_EQ(statistics.depthReads.value, c.depthReads);
+      EXPECT_EQ(statistics.depthReads.value, depthReads);
     }
-  }
+  };
+  counts("Layered", renderLayeredGoldfeather, 3u);
+  counts("ImprovedLayered", renderImprovedLayeredGoldfeather, 1u);
   glEnable(GL_CULL_FACE);
 }
 
@@ -435,20 +427,12 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedSavesTheStencilWhenResultBitsRunO
 TEST_F(CsgGoldfeatherStatisticsGLTest, LayeredSayOncePerSelectionWhenAPrimitiveIsTooDeep) {
   struct Case {
     const char* name;
-    void (*render)(const CsgProducts&, const CsgOptions&, CsgStatistics&);
+    Renderer render;
     int squares;
     int counted;  // a count saturates at 255
     const char* notice;
   };
-  const Case cases[] = {
-      {"Improved", renderImprovedLayeredGoldfeather, 130, 130,
-       "Improved Layered: 1 product drawn with Layered; a primitive has more than 127 faces over "
-       "one pixel"},
-      {"Layered", renderLayeredGoldfeather, 300, 255,
-       "Layered: a primitive has more than 254 faces over one pixel; its deeper faces are left "
-       "out"},
-  };
-  for (const Case& c : cases) {
+  const auto check = [&](const Case& c) {
     SCOPED_TRACE(c.name);
     CsgProduct deep = csgfixtures::product({{sphere("A", 0, 0, 0, 1.0), true}});
     deep.items.emplace_back(ReferenceCountPtr<VekShape>(new csgview::StepSquares(c.squares, 0.0)),
@@ -473,7 +457,13 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, LayeredSayOncePerSelectionWhenAPrimitiveI
     EXPECT_EQ(testing::internal::GetCapturedStderr(), line + line);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(statistics.backDepthComplexity.value, c.counted);
-  }
+  };
+  check({"Improved", renderImprovedLayeredGoldfeather, 130, 130,
+         "Improved Layered: 1 product drawn with Layered; a primitive has more than 127 faces "
+         "over one pixel"});
+  check({"Layered", renderLayeredGoldfeather, 300, 255,
+         "Layered: a primitive has more than 254 faces over one pixel; its deeper faces are left "
+         "out"});
 }
 
 }  // namespace

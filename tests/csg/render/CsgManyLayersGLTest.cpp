@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "csg/render/CsgRender.h"
+#include "csg/render/CsgAlgorithm.h"
 #include "csg/render/CsgShape.h"
 #include "csg/verify/CsgReference.h"
 #include "tests/csg/render/CsgColourExpect.h"
@@ -25,7 +25,6 @@
 namespace {
 
 using csgfixtures::CopyTrust;
-using csgfixtures::Renderer;
 
 // As in CsgRenderGLTest: within two steps of the 24-bit buffer on shallow faces, larger
 // steps between neighbours are depth jumps, and every model covers far more than the minimum.
@@ -100,17 +99,9 @@ const Model kModels[] = {
     {"SpheresMinusCylinders300", spheresMinusCylinders, 300},
 };
 
-struct Algorithm {
-  const char* name;
-  Renderer render;
-};
+using Algorithm = CsgAlgorithm;
 
-const Algorithm kAlgorithms[] = {
-    {"Goldfeather", renderGoldfeather},
-    {"Layered", renderLayeredGoldfeather},
-    {"ImprovedLayered", renderImprovedLayeredGoldfeather},
-    {"Scs", renderSCS},
-};
+const std::vector<Algorithm> kAlgorithms = csgImageSpaceAlgorithms();
 
 class CsgManyLayersGLTest : public ::testing::TestWithParam<std::tuple<Model, Algorithm>> {};
 
@@ -161,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Models, CsgManyLayersGLTest,
                                             ::testing::ValuesIn(kAlgorithms)),
                          [](const ::testing::TestParamInfo<std::tuple<Model, Algorithm>>& param) {
                            return std::string(std::get<0>(param.param).name) + "_" +
-                                  std::get<1>(param.param).name;
+                                  csgfixtures::caseName(std::get<1>(param.param));
                          });
 
 // One primitive deeper than Improved's count of 127: a helix tube of 140 turns, flattened
@@ -192,7 +183,8 @@ TEST(CsgDeepPrimitiveGLTest, LayeredAndImprovedMatchTheReference) {
     ASSERT_EQ(shape.products().size(), 2u);
     const CsgReferenceImage expected =
         CsgReference(shape.trees[static_cast<std::size_t>(tree)]).render(view);
-    for (const Algorithm& algorithm : {kAlgorithms[1], kAlgorithms[2]}) {
+    for (const Algorithm& algorithm : kAlgorithms) {
+      if (!algorithm.relies(csgUsesLayers)) continue;
       SCOPED_TRACE(std::string(algorithm.name) + " tree " + std::to_string(tree));
       const CopyTrust trust(false);
       const csgcolour::FlatColours flat;

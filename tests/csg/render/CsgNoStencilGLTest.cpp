@@ -106,34 +106,24 @@ CsgProducts drilledSlab() {
   return products;
 }
 
-// Large products without stencil bits: every renderer finishes without GL errors. SCS,
-// whose largest stencil reference is then 0, starts every subtraction step with a clear.
+// Large products without stencil bits: every renderer finishes without GL errors. One that
+// draws from subtraction sequences gets a sequence of 300 steps, and its largest stencil
+// reference is then 0, so it starts every subtraction step with a clear; the others get many
+// primitives in one product.
 TEST(CsgNoStencilLargeGLTest, LargeProductsRunWithoutGLErrors) {
-  struct Row {
-    const char* name;
-    csgfixtures::Renderer render;
-    CsgProducts (*products)();
-    int subtractions;  // -1: not counted by this renderer
-    unsigned int stencilClears;
-  };
-  const Row rows[] = {
-      {"Goldfeather", renderGoldfeather, spheresInARow, -1, 0},
-      {"Layered", renderLayeredGoldfeather, spheresInARow, -1, 0},
-      {"ImprovedLayered", renderImprovedLayeredGoldfeather, spheresInARow, -1, 0},
-      {"SCS", renderSCS, drilledSlab, 300, 301},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
+  for (const CsgAlgorithm& algorithm : csgImageSpaceAlgorithms()) {
+    SCOPED_TRACE(algorithm.name);
+    const bool sequences = algorithm.relies(csgUsesSequences);
     csgview::setUpView();
     glEnable(GL_CULL_FACE);
-    const CsgProducts products = row.products();
+    const CsgProducts products = sequences ? drilledSlab() : spheresInARow();
     CsgStatistics statistics;
-    row.render(products, CsgOptions(), statistics);
+    algorithm.render(products, CsgOptions(), statistics);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    if (row.subtractions >= 0) {
+    if (sequences) {
       EXPECT_EQ(statistics.stencilBits.value, 0u);
-      EXPECT_EQ(statistics.subtractions.value, row.subtractions);
-      EXPECT_EQ(statistics.stencilClears.value, row.stencilClears);
+      EXPECT_EQ(statistics.subtractions.value, 300);
+      EXPECT_EQ(statistics.stencilClears.value, 301u);
     }
   }
   GlutSphere alone(true, 1.0, 12, 12);

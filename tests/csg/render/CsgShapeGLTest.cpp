@@ -100,7 +100,7 @@ TEST_F(CsgShapeGLTest, WireFormWhenNotSolid) {
 TEST_F(CsgShapeGLTest, ModesOutsideTheTableDrawLikePreview) {
   ASSERT_TRUE(shape_.select(0));
   const std::vector<unsigned char> filled = drawnDirectly(false);
-  for (int mode : {0, -1, 8, 100}) {
+  for (int mode : {0, -1, csgModeCount, 100}) {
     SCOPED_TRACE(mode);
     clear();
     shape_.mode = mode;
@@ -152,27 +152,21 @@ TEST_F(CsgShapeGLTest, DepthComplexityModeCountsTheStatistic) {
   EXPECT_EQ(shape_.statistics.depthComplexity.count, 2);
 }
 
-// Each of the Goldfeather modes hands the products to its renderer, which marks its own
-// statistics.
+// Each image-space mode hands the products to its renderer, which marks its own statistics:
+// the layered ones their front depth complexity, Improved Layered its stencil bits for the
+// layer count.
 TEST_F(CsgShapeGLTest, RendererModesCountTheirStatistics) {
-  ASSERT_TRUE(shape_.select(1));
-  struct Case {
-    int mode;
-    bool front;  // frontDepthComplexity, Layered and Improved only
-    bool kBits;  // stencilKBits, Improved only
-  };
-  for (const Case& c :
-       {Case{csgModeGoldfeather, false, false}, Case{csgModeLayeredGoldfeather, true, false},
-        Case{csgModeImprovedLayeredGoldfeather, true, true}}) {
-    SCOPED_TRACE(csgModeNames[c.mode]);
+  for (const CsgAlgorithm& algorithm : csgImageSpaceAlgorithms()) {
+    SCOPED_TRACE(algorithm.name);
     ASSERT_TRUE(shape_.select(1));
     clear();
-    shape_.mode = c.mode;
+    shape_.mode = algorithm.mode;
     shape_.draw();
     EXPECT_TRUE(shape_.statistics.drawTime.active);
     EXPECT_TRUE(shape_.statistics.stencilClears.active);
-    EXPECT_EQ(shape_.statistics.frontDepthComplexity.active, c.front);
-    EXPECT_EQ(shape_.statistics.stencilKBits.active, c.kBits);
+    EXPECT_EQ(shape_.statistics.frontDepthComplexity.active, algorithm.relies(csgUsesLayers));
+    EXPECT_EQ(shape_.statistics.stencilKBits.active,
+              algorithm.mode == csgModeImprovedLayeredGoldfeather);
     EXPECT_EQ(shape_.statistics.drawTime.count, 1);
     // A minus B: A's part outside B shows, the overlap does not.
     const std::vector<float> depth = gltest::readDepth(0, 0, kSize, kSize);

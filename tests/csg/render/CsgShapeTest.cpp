@@ -186,7 +186,8 @@ TEST_F(CsgShapeTest, SettingsGroupHoldsModeSolidAndOptions) {
                                              "limitSubtractions", "nvidiaHardware", "msDriver",
                                              "scsSubtraction", "scsZBufferClip"}));
 
-  // Bound to the shape: the mode is written and read by name, and only the eight names.
+  // Bound to the shape: the mode is written and read by name, and only the table's names; a
+  // refused name keeps the last one set.
   const ReferenceCountPtr<VekField> root(group);
   EXPECT_EQ(group->children[0]->text(), "Preview");
   for (int mode = 0; mode < csgModeCount; ++mode) {
@@ -194,7 +195,7 @@ TEST_F(CsgShapeTest, SettingsGroupHoldsModeSolidAndOptions) {
     EXPECT_EQ(shape_.mode, mode);
   }
   EXPECT_FALSE(setValue(root, "shape.mode", "Bogus"));
-  EXPECT_EQ(shape_.mode, csgModeWireframe);
+  EXPECT_EQ(shape_.mode, csgModeCount - 1);
   EXPECT_TRUE(setValue(root, "shape.solid", "false"));
   EXPECT_FALSE(shape_.solid());
   EXPECT_TRUE(setValue(root, "shape.options.layer", "3"));
