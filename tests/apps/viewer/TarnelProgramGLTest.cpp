@@ -532,4 +532,19 @@ TEST_F(TarnelProgramGLTest, SpecialKeysRunTheirRows) {
   EXPECT_EQ(file("00000000.ppm").rfind("P5", 0), 0u);
 }
 
+// Each info page's key shows its page, whose text the frame writes from the page's row; the
+// CSG page counts the one frame drawn since the key started the statistics over.
+TEST_F(TarnelProgramGLTest, InfoPageKeysShowTheirPages) {
+  const ProgramRun r = run({"pages"}, "", VIEWER_PROBE);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> expected = {"! Intro: Tarnel",
+                                             "@ OpenGL: driver text",
+                                             "# CSG: Samples:                     1",
+                                             "$ Adjacent: the selection's matrices",
+                                             "% Frame Rate: Preview <rate> fps",
+                                             "^ Hidden: "};
+  EXPECT_EQ(lines(r.out), expected);
+}
+
 }  // namespace
