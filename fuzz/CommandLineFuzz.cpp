@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/viewer/CommandLine.h"
+#include "apps/viewer/ViewerCommand.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -15,8 +15,8 @@
 #include <iostream>
 #include <string>
 
-#include "apps/viewer/CommandLine.h"
 #include "apps/viewer/CsgViewer.h"
+#include "apps/viewer/ViewerCommand.h"
 #include "fuzz/FuzzSupport.h"
 #include "toolkit/fields/VekFields.h"
 #include "toolkit/shapes/VekStopwatch.h"
@@ -24,11 +24,10 @@
 namespace {
 
 bool needsGlOrWritesFiles(unsigned char key) {
-  const ViewerCommand* command = CsgViewer::commandForKey(key);
+  const ViewerCommand* command = commandForKey(CsgViewer::commands(), key);
   return command != nullptr &&
          ((command->menu != nullptr && std::strcmp(command->menu, "Save") == 0) ||
-          std::strcmp(command->label, "Verify") == 0 ||
-          std::strcmp(command->label, "Write settings") == 0);
+          command->label == "Verify" || command->label == "Write settings");
 }
 
 void checkViewer(CsgViewer& viewer, const std::string& batch) {

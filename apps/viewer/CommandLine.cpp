@@ -2,7 +2,9 @@
 #include "apps/viewer/CommandLine.h"
 
 #include <cstddef>
+#include <iterator>
 
+#include "apps/viewer/CsgViewer.h"
 #include "toolkit/data/StringHelpers.h"
 
 namespace {
@@ -78,45 +80,31 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string bannerText() {
-  static const char* const lines[] = {"",
-                                      "Tarnel",
-                                      "",
-                                      "The tarnel developers",
-                                      "Image-space CSG rendering",
-                                      "4th June 2003",
-                                      "",
-                                      "Left mouse button for menu.",
-                                      "",
-                                      "        Right mouse for rotation.",
-                                      "SHIFT + Right mouse for panning.",
-                                      "CTRL  + Right mouse for zooming.",
-                                      "",
-                                      "Keypress                Action",
-                                      "-------------------------------------------------",
-                                      "      1,2,3..           Select tree",
-                                      "SHIFT 1,2,3..           Help page",
-                                      "i,o                     Zoom In/Out",
-                                      "a,z,x,c                 Rotate",
-                                      "g,b,n,m                 Pan",
-                                      "f,v                     Forward and back",
-                                      "p ;                     Save dot, table",
-                                      ".                       Toggle real-time",
-                                      "?                       Object-space subtraction sequence",
-                                      "/                       Sample K subtraction sequence",
-                                      "+ -                     Adjust maximum subtracted objects",
-                                      "[ ] { }                 Scale, translate frustrum in z",
-                                      "V                       Verify against the exact result",
-                                      "",
-                                      "F9                      Save RGB image",
-                                      "F10                     Save stencil buffer",
-                                      "F11                     Save z-buffer",
-                                      "",
-                                      "q                       Quit",
-                                      "-------------------------------------------------"};
+  const char* const head[] = {"",
+                              "Tarnel",
+                              "",
+                              "The tarnel developers",
+                              "Image-space CSG rendering",
+                              "4th June 2003",
+                              "",
+                              "Left mouse button for menu.",
+                              "",
+                              "        Right mouse for rotation.",
+                              "SHIFT + Right mouse for panning.",
+                              "CTRL  + Right mouse for zooming.",
+                              "",
+                              "Keypress                Action"};
+  const std::string rule(49, '-');
+  std::vector<std::string> lines(std::begin(head), std::end(head));
+  // The key lines come from the command table, between two rules.
+  lines.push_back(rule);
+  const std::vector<std::string> keys = helpKeyLines(CsgViewer::commands());
+  lines.insert(lines.end(), keys.begin(), keys.end());
+  lines.push_back(rule);
   const std::size_t width = 67;
   std::string text;
-  for (const char* line : lines) {
-    std::string row = std::string(" ") + line;
+  for (const std::string& line : lines) {
+    std::string row = " " + line;
     row.resize(width, ' ');
     text += row + "\n";
   }
@@ -173,12 +161,4 @@ std::string watchRefusal(const CommandLine& line) {
     return "-watch cannot follow standard input; going on without it.";
   }
   return "";
-}
-
-std::string takeKeyBatch(std::string& pending) {
-  const std::size_t stop = pending.find('.');
-  const std::size_t length = stop == std::string::npos ? pending.size() : stop + 1;
-  std::string batch = pending.substr(0, length);
-  pending.erase(0, length);
-  return batch;
 }

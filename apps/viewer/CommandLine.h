@@ -44,7 +44,8 @@ struct CommandLine {
 // that is not a positive whole number.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
-// The 35 banner lines, each 67 characters and a newline.
+// The banner lines, each 67 characters and a newline; its key lines are the command table's
+// help lines.
 std::string bannerText();
 
 // "Command line arguments:", an empty line and one line per argument.
@@ -60,9 +61,5 @@ std::string versionText();
 // Why -watch cannot be followed (no model file, or standard input), or "" when it can or
 // was not asked for.
 std::string watchRefusal(const CommandLine& line);
-
-// Removes from pending and returns the keys of one frame: everything up to and
-// including the first ".", or all of it when there is no ".".
-std::string takeKeyBatch(std::string& pending);
 
 #endif

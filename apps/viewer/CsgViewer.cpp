@@ -1,62 +1,23 @@
-// The viewer window: construction, GL set-up, display cycle, idle step, menus and keys.
+// The viewer window: construction, GL set-up, the frame loop, the idle step, and the wiring of
+// keys and menus to the command table.
 #include "apps/viewer/CsgViewer.h"
 
-#include <GL/glu.h>
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
-#include "apps/viewer/CommandLine.h"
 #include "apps/viewer/CsgModelLibrary.h"
-#include "apps/viewer/DepthRange.h"
-#include "apps/viewer/ModelReading.h"
-#include "apps/viewer/PovrayScene.h"
-#include "csg/model/CsgProductGraphs.h"
 #include "csg/render/CsgZBufferStore.h"
 #include "toolkit/data/GlInfo.h"
-#include "toolkit/data/PrintableText.h"
-#include "toolkit/data/RegularFile.h"
-#include "toolkit/data/StringHelpers.h"
 #include "toolkit/data/VekFont8x8.h"
 #include "toolkit/fields/VekFields.h"
-#include "toolkit/fields/VekRegistry.h"
 #include "toolkit/framebuffer/DepthCopyCheck.h"
 #include "toolkit/math/VekRandom.h"
 #include "toolkit/window/GlutMaster.h"
 
 namespace {
 
-// Matrices beyond a million characters would not fit the window in any font, and would cost
-// memory quadratic in the items of a product.
-constexpr double kAdjacencyPageCells = 1048576.0;
-
-// The per-user store key of the viewer's settings.
-const char* const kSettingsKey = "Software\\Tarnel";
-
-const char* const kPageNames[CsgViewer::pageCount] = {"Hidden",   "Intro",      "OpenGL", "CSG",
-                                                      "Adjacent", "Frame Rate", "Menu",   "Verify"};
-
-const char* const kIntroduction =
-    "Tarnel\n"
-    "\n"
-    "The tarnel developers\n"
-    "Image-space CSG rendering\n"
-    "4th June 2003\n"
-    "\n"
-    "Left mouse button for menu.";
-
 constexpr double kTwoPi = 6.283185307179586;
-
-// How often a watched model file is looked at.
-constexpr unsigned int kWatchPeriodMs = 500;
-
-// The viewer's timer values: a look at the watched file; the menus have closed.
-constexpr int kWatchLook = 0;
-constexpr int kMenusClosed = 1;
 
 // Uniform in [0, 1) from the toolkit's generator.
 double uniform() {
@@ -72,25 +33,6 @@ CsgViewer::CsgViewer(int width, int height, const std::string& settingsText,
       background_(greyBackground()),
       settings_(new VekFields("tarnel")),
       browser_(settings_) {
-  for (int i = 0; i < pageCount; ++i) {
-    ReferenceCountPtr<VekTextOverlay> page(new VekTextOverlay(font_, viewport()));
-    if (i == pageFrameRate) {
-      page->setHorizontalAlignment(2);
-      page->setVerticalAlignment(2);
-      page->setBoxOutline(false);
-      page->setBoxColor(VekColor(0.0, 0.0, 0.0, 0.25));
-    }
-    pages_.push_back(page);
-  }
-  pages_[pageIntro]->setText(kIntroduction);
-  // The driver and statistics pages hold lines of a label and values, wider than a small
-  // window; they wrap rather than run past its edge.
-  pages_[pageOpenGL]->setWrap(true);
-  pages_[pageCsg]->setWrap(true);
-  // Styled as the info pages, on a red box that tells it apart from them.
-  modelErrorPage_ = ReferenceCountPtr<VekTextOverlay>(new VekTextOverlay(font_, viewport()));
-  modelErrorPage_->setBoxColor(VekColor(0.6, 0.0, 0.0, 0.75));
-
   material_.specular = VekColor(1.0, 1.0, 1.0, 1.0);
   material_.shininess = 40.0f;
   light0_.ambient = VekColor(0.1, 0.1, 0.1, 1.0);
@@ -103,34 +45,7 @@ CsgViewer::CsgViewer(int width, int height, const std::string& settingsText,
   setViewMatrix(defaultView);
 
   buildSettings();
-  if (!iniFile.empty()) {
-    iniFile_ = iniFile;
-    std::string problem;
-    readFile(settings_, iniFile_, problem);
-    // A missing file is made at the first save, so it is no mistake. Any other file that could
-    // not be read is no settings file of ours, and "|" leaves it as it is.
-    struct stat info {};
-    const bool missing =
-        stat(iniFile_.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
-    if (!problem.empty() && !missing) {
-      iniRefusal_ = problem;
-      std::cerr << "Settings file " << printableText(iniFile_) << " " << problem
-                << "; its settings are not used." << std::endl;
-    }
-  } else {
-    VekRegistryNote note;
-    const bool read = loadRegistry(settings_, kSettingsKey, note);
-    if (!note.problem.empty()) {
-      std::cerr << "Settings store " << printableText(note.file) << " " << note.problem;
-      if (read) {
-        std::cerr << "; what it holds validly is used, and it is kept as "
-                  << printableText(note.keptAs) << " when the settings are saved.";
-      } else {
-        std::cerr << "; its settings are not used.";
-      }
-      std::cerr << std::endl;
-    }
-  }
+  readSettings(iniFile);
   readSettingsText(settings_, settingsText, std::cerr);
   // The settings may have brought a view of their own, which a model file then keeps: a
   // view that differs from the default, or one -set names, even as the default.
@@ -143,59 +58,6 @@ CsgViewer::CsgViewer(int width, int height, const std::string& settingsText,
   loadModelText(builtInModels().front().text());
 }
 
-void CsgViewer::buildSettings() {
-  VekFields& root = static_cast<VekFields&>(*settings_);
-
-  ReferenceCountPtr<VekFields> display(new VekFields("display"));
-  display->addEnum(info_, pageCount, kPageNames, "info");
-  display->addBool(degrade_, "degrade");
-  display->addBool(benchmark_, "benchmark");
-  display->addBool(randomOrientation_, "randomOrientation");
-  ReferenceCountPtr<VekFields> spin(new VekFields("spin"));
-  spin->addBool(spin_.active(), "active");
-  spin_.period() = 10.0;
-  spin->addDouble(spin_.period(), "duration");
-  spin->addVector(spin_.center(), "origin");
-  spin->addVector(spin_.axis(), "axis");
-  spin->addMatrix(spinMatrix_, "matrix");
-  display->add(spin);
-  display->addBool(histograms_.rBuffer(), "rHistogram");
-  display->addBool(histograms_.gBuffer(), "gHistogram");
-  display->addBool(histograms_.bBuffer(), "bHistogram");
-  display->addBool(histograms_.zBuffer(), "zHistogram");
-  root.add(display);
-
-  ReferenceCountPtr<VekFields> window(new VekFields("window"));
-  window->addColor(background_, "background");
-  window->addOrtho(ortho(), "ortho");
-  window->addLight(light0_, "light0");
-  window->addMaterial(material_, "material");
-  window->add(sky_.settings(), "skySphere");
-  root.add(window);
-
-  ReferenceCountPtr<VekFields> viewing(new VekFields("viewing"));
-  viewing->addMatrix(viewMatrix_, "viewMatrix");
-  viewing->addMatrix(viewMatrixInv_, "viewMatrixInv");
-  root.add(viewing);
-
-  ReferenceCountPtr<VekFields> frame(new VekFields("frame"));
-  frame->addInt(captureCount(), "file");
-  frame->addBool(captureExit_, "captureExit");
-  ReferenceCountPtr<VekFields> capture(new VekFields("capture"));
-  capture->addBool(capture_.active, "active");
-  capture->addInt(capture_.color, "color");
-  capture->addInt(capture_.depth, "depth");
-  capture->addInt(capture_.stencil, "stencil");
-  capture->addInt(capture_.colorCRC, "colorCRC");
-  frame->add(capture);
-  frame->addInt(orientSeed_, "orientSeed");
-  root.add(frame);
-
-  root.addInt(samples_, "samples");
-  root.add(shape_.settings());
-  root.addBool(saveIni_, "saveIni");
-}
-
 bool CsgViewer::loadModel(std::istream& in, const std::string& source) {
   if (!in) {
     return false;
@@ -204,7 +66,7 @@ bool CsgViewer::loadModel(std::istream& in, const std::string& source) {
     std::cerr << "Error loading CSG model." << std::endl;
     return false;
   }
-  showModelError_ = false;
+  pages_.hideModelError();
   select(0);
   buildMenus();
   return true;
@@ -231,105 +93,8 @@ bool CsgViewer::select(int index) {
   return selected;
 }
 
-void CsgViewer::refreshAdjacencyPage() {
-  adjacencyStale_ = false;
-  pages_[pageAdjacent]->setText(adjacencyPageText(shape_));
-}
-
-std::string adjacencyPageText(const CsgShape& shape) {
-  const double cells = overlapGraphCells(shape.products());
-  if (cells > kAdjacencyPageCells) {
-    return "The overlap matrices of this selection hold " +
-           std::to_string(static_cast<long long>(cells)) + " cells, too many to show.";
-  }
-  std::string text;
-  for (int i = 0; i < shape.productCount(); ++i) {
-    if (i > 0 && !text.empty()) {
-      text += "\n\n";
-    }
-    text += shape.product(i).graph.matrixText();
-  }
-  return text;
-}
-
 void CsgViewer::appendKeys(const std::string& keys) {
   pendingKeys_ += keys;
-}
-
-bool CsgViewer::watchModelFile(const std::string& path) {
-  const bool looking = watch_ != nullptr;
-  watch_ = std::make_unique<FileWatch>(path);
-  std::string reason;
-  const bool opened = reloadWatchedModel(reason);
-  if (!opened) {
-    std::cerr << modelFileErrorText(path, reason) << std::flush;
-  }
-  // A timer rather than idle steps: idle processing would keep a core busy between looks.
-  if (!looking) {
-    startTimer(kWatchPeriodMs, kWatchLook);
-  }
-  return opened && !showModelError_;
-}
-
-void CsgViewer::onTimer(int value) {
-  if (watch_ == nullptr) {
-    return;
-  }
-  if (value == kMenusClosed) {
-    if (!waitingText_) {
-      return;
-    }
-    // A menu opened again before this turn came: wait for that one too.
-    if (GlutMaster::menusInUse()) {
-      GlutMaster::startTimerAfterMenus(this, kMenusClosed);
-      return;
-    }
-    const std::string text = std::move(*waitingText_);
-    waitingText_.reset();
-    applyWatchedText(text);
-    return;
-  }
-  // An editor's save may be caught half way; the rest of it is the next change. A file that
-  // is gone for a moment (saved by a rename) is no news; one that cannot serve is said.
-  std::string reason;
-  if (watch_->changed() && !reloadWatchedModel(reason) && reason != "does not exist") {
-    std::cerr << modelFileErrorText(watch_->path(), reason) << std::flush;
-  }
-  startTimer(kWatchPeriodMs, kWatchLook);
-}
-
-bool CsgViewer::reloadWatchedModel(std::string& reason) {
-  std::string text;
-  if (!readRegularFile(watch_->path(), kModelFileLimit, text, reason)) {
-    return false;
-  }
-  if (GlutMaster::menusInUse()) {
-    // A later change read before the menus close replaces this one.
-    if (!waitingText_) {
-      GlutMaster::startTimerAfterMenus(this, kMenusClosed);
-    }
-    waitingText_ = text;
-    return true;
-  }
-  applyWatchedText(text);
-  return true;
-}
-
-void CsgViewer::applyWatchedText(const std::string& text) {
-  std::ostream silent(nullptr);
-  ModelReading reading = readModel(text, quiet_ ? silent : std::cout, watch_->path());
-  std::cerr << reading.messages;
-  if (!reading.ok) {
-    std::cerr << "Error loading CSG model." << std::endl;
-    modelErrorPage_->setText(reading.messages + "The last good model stays on screen.");
-    showModelError_ = true;
-    postRedisplay();
-    return;
-  }
-  const int trees = static_cast<int>(shape_.trees.size());
-  const bool keepTree =
-      currentSelection_ < trees && currentSelection_ < static_cast<int>(reading.model.trees.size());
-  setModel(std::move(reading.model), keepTree ? currentSelection_ : 0);
 }
 
 void CsgViewer::onOpen() {
@@ -368,8 +133,8 @@ void CsgViewer::onOpen() {
   // Copy mode copies depth only where this context does so exactly. The check draws into
   // the back buffer, which the first frame clears.
   shape_.options.depthCopiesExact = depthCopyIsExact(VekViewport(true));
-  pages_[pageOpenGL]->setText(
-      shape_.options.depthCopiesExact ? glInfo() : glInfo() + "\n" + depthCopyNotice());
+  pages_.setText(pageOpenGL,
+                 shape_.options.depthCopiesExact ? glInfo() : glInfo() + "\n" + depthCopyNotice());
   // Automatic captures run on idle steps, so they need them even outside benchmark mode.
   setIdleProcessing(benchmark_ || capture_.active);
   font_.init(vekFont8x8, vekFont8x8Size);
@@ -381,11 +146,7 @@ void CsgViewer::onOpen() {
 
 void CsgViewer::onClose() {
   if (saveIni_) {
-    VekRegistryNote note;
-    if (!saveRegistry(settings_, kSettingsKey, note)) {
-      std::cerr << "Settings store " << printableText(note.file) << " " << note.problem
-                << "; the settings are not saved." << std::endl;
-    }
+    saveSettingsToStore();
   }
   browser_.key(27);
 }
@@ -434,7 +195,7 @@ void CsgViewer::onDisplay() {
     return;
   }
   drawScene(nullptr, nullptr);
-  drawVerifyOverlay();
+  overlay_.draw(frameView_, shape_.current().get(), shape_.mode);
 
   drawTextPage();
   histograms_.draw();
@@ -443,12 +204,7 @@ void CsgViewer::onDisplay() {
   }
 
   meter_.frame(clock_.seconds());
-  if (info_ == pageFrameRate) {
-    std::string rate;
-    stringPrintf(rate, "%s %5.1f fps", csgAlgorithm(shape_.mode).name, meter_.framesPerSecond());
-    pages_[pageFrameRate]->setText(rate);
-  }
-  pages_[pageCsg]->setText(statisticsPage());
+  pages_.setText(pageCsg, statisticsPage());
 
   if (samples_ >= 0) {
     const bool last = samples_ == 1;
@@ -462,34 +218,6 @@ void CsgViewer::onDisplay() {
       postRedisplay();
     }
   }
-}
-
-std::string CsgViewer::statisticsPage() const {
-  std::string text = shape_.statistics.report();
-  // A save that failed stays said until one works.
-  if (!saveFailure_.empty()) {
-    text += "\n" + saveFailure_;
-  }
-  // Only while the page is shown: the test walks the selection's primitives.
-  if (info_ != pageCsg) {
-    return text;
-  }
-  CsgView view;
-  view.width = width();
-  view.height = height();
-  view.modelView = shape_.transform * shape_.transformation() * frameView_;
-  const Matrix windowFromModel = view.windowFromModel();
-  // Worked out again only for a new view or selection, not on every frame.
-  if (depthCutStale_ || windowFromModel != depthCutView_) {
-    depthCutStale_ = false;
-    depthCutView_ = windowFromModel;
-    const std::string cut = depthCutText(depthCut(shape_.products(), windowFromModel));
-    depthCutLine_.clear();
-    if (!cut.empty()) {
-      stringPrintf(depthCutLine_, "\n%-24s %s", "Depth Range:", cut.c_str());
-    }
-  }
-  return text + depthCutLine_;
 }
 
 void CsgViewer::drawScene(CsgDrawnPicture* picture, CsgView* view) {
@@ -555,20 +283,6 @@ void CsgViewer::applyRandomOrientation() {
       .glMultMatrix();
 }
 
-void CsgViewer::drawTextPage() {
-  if (browser_.open()) {
-    pages_[pageMenu]->setText(browser_.listing());
-    pages_[pageMenu]->draw();
-  } else if (showModelError_) {
-    modelErrorPage_->draw();
-  } else if (info_ >= 0 && info_ < pageCount) {
-    if (info_ == pageAdjacent && adjacencyStale_) {
-      refreshAdjacencyPage();
-    }
-    pages_[info_]->draw();
-  }
-}
-
 void CsgViewer::settleView() {
   bool moved = false;
   if (refineFraming_) {
@@ -604,11 +318,6 @@ void CsgViewer::setIdleProcessing(bool on) {
   GlutMaster::setIdle(this, on);
 }
 
-void CsgViewer::toggleAndReport(bool& flag, const char* label) {
-  flag = !flag;
-  std::cout << "\t" << label << " -> " << (flag ? 1 : 0) << std::endl;
-}
-
 void CsgViewer::onMenu(int value) {
   const MenuTarget target = menuTarget(value);
   const int index = target.index;
@@ -638,7 +347,7 @@ void CsgViewer::onMenu(int value) {
 
 void CsgViewer::run(const ViewerCommand& command, unsigned char key) {
   command.action(*this, key);
-  if (!command.refreshesItself) {
+  if (command.after == AfterCommand::redraw) {
     refresh();
   }
 }
@@ -648,109 +357,17 @@ void CsgViewer::refresh() {
   shape_.statistics.reset();
 }
 
-void CsgViewer::setAlgorithm(int mode) {
-  shape_.mode = mode;
-  shape_.setSolid(true);
-}
-
-void CsgViewer::toggleRealTime() {
-  if (realTime_) {
-    // Each idle step now advances the animations by a fixed 40 ms; the statistics go on
-    // counting, so a benchmark that starts with this key counts its first frame.
-    realTime_ = false;
-    freezeClock();
-    if (spin_.active()) {
-      spin_.resume();
-    }
-    setIdleProcessing(true);
-    return;
-  }
-  thawClock();
-  toggleAndReport(realTime_, "_realTime");
-  refresh();
-}
-
-void CsgViewer::spin(double period) {
-  if (period > 0.0) {
-    spin_.start(period, spin_.loop());
-  } else {
-    spin_.stop();
-  }
-  // Idle steps turn the spin; they follow benchmark mode again.
-  setIdleProcessing(benchmark_);
-}
-
-void CsgViewer::writeExport(const char* suffix, void (CsgViewer::*write)(std::ostream&)) {
-  // A file that cannot be created is skipped; its number is used up all the same.
-  std::ofstream out(nextCaptureName(suffix));
-  if (out) {
-    (this->*write)(out);
-  }
-}
-
-void CsgViewer::writeDot(std::ostream& out) {
-  shape_.writeOverlapDot(out);
-}
-
-void CsgViewer::writeLaTeX(std::ostream& out) {
-  shape_.writeOverlapLaTeX(out);
-}
-
-void CsgViewer::writePovray(std::ostream& out) {
-  const VekColor clear(true);
-  writePovrayScene(out, shape_, clear, viewMatrix(), Matrix(GL_PROJECTION_MATRIX));
-}
-
 void CsgViewer::onKeyboard(unsigned char key, int x, int y) {
   if (browser_.key(key)) {
     postRedisplay();
     return;
   }
-  if (const ViewerCommand* command = commandForKey(key)) {
+  const ViewerCommand* command = commandForKey(commands(), key);
+  if (command != nullptr && command->action) {
     run(*command, key);
   } else {
     GlutWindowExaminer::onKeyboard(key, x, y);
   }
-}
-
-void CsgViewer::saveIniFile() {
-  std::string problem = iniRefusal_;
-  if (problem.empty()) {
-    writeFile(settings_, iniFile_, "", problem);
-  }
-  saveFailure_.clear();
-  if (!problem.empty()) {
-    saveFailure_ = "Settings file " + printableText(iniFile_) + " " + problem +
-                   "; the settings are not saved.";
-    std::cerr << saveFailure_ << std::endl;
-  }
-}
-
-void CsgViewer::randomColors() {
-  for (ReferenceCountPtr<VekShape>& primitive : shape_.primitives) {
-    VekColor color = primitive->color();
-    color.fromHsv(uniform() * 360.0, 1.0, 1.0);
-    primitive->setColor(color);
-  }
-}
-
-void CsgViewer::scaleDepthRange(double factor) {
-  setDepthRange(ortho().zNear * factor, ortho().zFar * factor);
-}
-
-void CsgViewer::moveDepthRange(double step) {
-  const double distance = (ortho().zFar - ortho().zNear) * step;
-  setDepthRange(ortho().zNear + distance, ortho().zFar + distance);
-}
-
-void CsgViewer::setDepthRange(double zNear, double zFar) {
-  // A key held down stops at the last range that keeps the projection usable.
-  if (!usableDepthRange(zNear, zFar)) {
-    return;
-  }
-  ortho().zNear = zNear;
-  ortho().zFar = zFar;
-  applyProjection();
 }
 
 void CsgViewer::applyProjection() {
@@ -758,11 +375,17 @@ void CsgViewer::applyProjection() {
 }
 
 void CsgViewer::onSpecial(int key, int x, int y) {
-  if (browser_.specialKey(key)) {
+  // The closed browser opens through the command table.
+  if (browser_.open() && browser_.specialKey(key)) {
     postRedisplay();
     return;
   }
-  GlutWindowExaminer::onSpecial(key, x, y);
+  const ViewerCommand* command = commandForSpecialKey(commands(), key);
+  if (command != nullptr && command->action) {
+    run(*command, 0);
+  } else {
+    GlutWindowExaminer::onSpecial(key, x, y);
+  }
 }
 
 void CsgViewer::onMouse(int button, int state, int x, int y) {
@@ -772,65 +395,10 @@ void CsgViewer::onMouse(int button, int state, int x, int y) {
   }
 }
 
-namespace {
-
-void fillMenu(GlutMenu& menu, const MenuNode& node) {
-  for (const MenuNode& item : node.items) {
-    if (item.items.empty()) {
-      menu.addEntry(item.label, item.value);
-    } else {
-      // GLUT takes a sub-menu once it has its entries.
-      GlutMenu& sub = menu.newSubMenu();
-      fillMenu(sub, item);
-      menu.addSubMenu(item.label, sub);
-    }
-  }
-}
-
-const GlutMenu& fixedSubMenu(GlutMenu& owner, const MenuNode& node) {
-  GlutMenu& sub = owner.newSubMenu();
-  fillMenu(sub, node);
-  return sub;
-}
-
-}  // namespace
-
 void CsgViewer::buildMenus() {
-  if (!isOpen()) {
-    return;
+  if (isOpen()) {
+    // A model without trees or primitives (an empty text, or one whose reading failed early)
+    // has no such list.
+    menus_.build(leftMenu(), modelMenu(), {primitiveMenu(), treeMenu()}, commandMenu());
   }
-  const MenuNode commands = commandMenu();
-  if (modelMenu_ == nullptr) {
-    modelMenu_ = &fixedSubMenu(fixedMenus_, modelMenu());
-    for (const MenuNode& item : commands.items) {
-      if (!item.items.empty()) {
-        commandMenus_.emplace_back(item.label, &fixedSubMenu(fixedMenus_, item));
-      }
-    }
-  }
-  GlutMenu& menu = leftMenu();
-  menu.detach();
-  menu.clear();
-  menu.addSubMenu("Model", *modelMenu_);
-  // A model without trees or primitives (an empty text, or one whose reading failed early)
-  // leaves out that list: GLUT has no empty sub-menus.
-  for (const MenuNode& list : {primitiveMenu(), treeMenu()}) {
-    if (!list.items.empty()) {
-      GlutMenu& sub = menu.newSubMenu();
-      fillMenu(sub, list);
-      menu.addSubMenu(list.label, sub);
-    }
-  }
-  for (const MenuNode& item : commands.items) {
-    if (item.items.empty()) {
-      menu.addEntry(item.label, item.value);
-      continue;
-    }
-    for (const auto& fixed : commandMenus_) {
-      if (fixed.first == item.label) {
-        menu.addSubMenu(item.label, *fixed.second);
-      }
-    }
-  }
-  menu.attach();
 }

@@ -1,19 +1,22 @@
-// The viewer's window: the CSG shape, its lighting, text pages, settings, menus and keys.
+// The viewer's window: the CSG shape, its lighting, settings and frame loop, holding the info
+// pages, the verify overlay and the menus, and wiring keys and menus to the command table.
 #ifndef TARNEL_APPS_VIEWER_CSGVIEWER_H
 #define TARNEL_APPS_VIEWER_CSGVIEWER_H
 
-#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "apps/viewer/CaptureController.h"
 #include "apps/viewer/DepthRange.h"
 #include "apps/viewer/FrameRateMeter.h"
+#include "apps/viewer/ViewerCommand.h"
 #include "apps/viewer/ViewerMenu.h"
+#include "apps/viewer/ViewerMenus.h"
+#include "apps/viewer/ViewerPages.h"
+#include "apps/viewer/ViewerVerifyOverlay.h"
 #include "csg/render/CsgShape.h"
 #include "csg/verify/CsgVerify.h"
 #include "toolkit/color/VekColor.h"
@@ -30,35 +33,12 @@
 #include "toolkit/shapes/VekSkySphere.h"
 #include "toolkit/shapes/VekStopwatch.h"
 #include "toolkit/text/VekFontAscii.h"
-#include "toolkit/text/VekTextOverlay.h"
 #include "toolkit/window/GlutWindowExaminer.h"
-
-class CsgViewer;
-
-// One command of the viewer: the keys that run it, its menu entry, and what it does. The
-// key handler, the menu and the menu handler are all made from one table of them.
-struct ViewerCommand {
-  // The keys that run it, "" for none. A key belongs to one command only, and not to the
-  // examiner's keys unless overridesExaminer says so.
-  const char* keys;
-  // The sub-menus that list it, labels joined by "/" ("Options/Display"), "" for the top
-  // level, or null for a command without a menu entry.
-  const char* menu;
-  const char* label;
-  // key is the key pressed, 0 from the menu.
-  std::function<void(CsgViewer& viewer, unsigned char key)> action;
-  bool overridesExaminer = false;
-  // Off: the handler posts a redisplay and resets the statistics after the action.
-  bool refreshesItself = false;
-};
-
-// The keys that the examiner and the window below it handle: view changes, full screen
-// (Tab) and close (Esc, q, Q).
-extern const char examinerKeys[];
 
 class CsgViewer : public GlutWindowExaminer {
  public:
-  // The info pages, by the "info" setting's value.
+  // The info pages the viewer itself writes or shows, by their row in pageRows() and so by
+  // the "info" setting's value.
   enum Page : int {
     pageHidden,
     pageIntro,
@@ -67,14 +47,14 @@ class CsgViewer : public GlutWindowExaminer {
     pageAdjacent,
     pageFrameRate,
     pageMenu,
-    pageVerify,
-    pageCount
+    pageVerify
   };
 
-  // In menu order; a command's menu value is menuValue(MenuKind::command, its index).
+  // Every command, in menu order; a command's menu value is menuValue(MenuKind::command, its
+  // index). The examiner's own keys are rows too, without an action.
   static const std::vector<ViewerCommand>& commands();
-  // The command that a key runs, or null.
-  static const ViewerCommand* commandForKey(unsigned char key);
+  // Every info page; its index is its "info" value.
+  static const std::vector<ViewerPage>& pageRows();
   // The menus made from the tables: Algorithm, Options, Save and Close from the commands;
   // the Model menu's sub-menus from the built-in models.
   static MenuNode commandMenu();
@@ -160,12 +140,17 @@ class CsgViewer : public GlutWindowExaminer {
 
   const ReferenceCountPtr<VekField>& settings() const { return settings_; }
   // The text the info page shows, as the last frame left it.
-  const std::string& pageText(Page page) const { return pages_[page]->text(); }
+  const std::string& pageText(Page page) const { return pages_.text(page); }
   CsgShape& shape() { return shape_; }
 
  private:
   static VekColor greyBackground() { return VekColor(0.745098, 0.745098, 0.745098, 1.0); }
   void buildSettings();
+  // Reads the settings from iniFile, or from the per-user store when it is empty; tells on
+  // standard error what could not be read.
+  void readSettings(const std::string& iniFile);
+  // Writes the settings to the per-user store, or tells on standard error why it could not.
+  void saveSettingsToStore();
   // False, with why in reason, when the file cannot be read (it is gone, no regular file or
   // too large); the shown model then stays.
   bool reloadWatchedModel(std::string& reason);
@@ -176,7 +161,8 @@ class CsgViewer : public GlutWindowExaminer {
   void buildMenus();
   void run(const ViewerCommand& command, unsigned char key);
   void refresh();
-  // Toggles flag and writes "\t<label> -> 0|1" to standard output.
+  // Toggles flag and writes "\t<label> -> 0|1" to standard output; label is the words the
+  // user reads for it.
   void toggleAndReport(bool& flag, const char* label);
   void toggleRealTime();
   // Starts the spin with one turn per period seconds, or stops it for a period of 0.
@@ -184,9 +170,11 @@ class CsgViewer : public GlutWindowExaminer {
   void setAlgorithm(int mode);
   void setIdleProcessing(bool on);
   void drawTextPage();
-  // Writes the Adjacent page for the current selection: the products' overlap matrices, or a
-  // line saying they are too large to show.
-  void refreshAdjacencyPage();
+  // The Adjacent page for the current selection: the products' overlap matrices, or a line
+  // saying they are too large to show; worked out again after a selection.
+  const std::string& adjacencyText();
+  // The Frame Rate page: the algorithm and the frames per second.
+  std::string frameRateText() const;
   // Before a frame is drawn: frames the drawn pixels when View all asked for it, plays the
   // next batch of pending keys, and loads the view again when either changed it.
   void settleView();
@@ -219,7 +207,6 @@ class CsgViewer : public GlutWindowExaminer {
   std::string verifyFrame(int mode, CsgVerifyResult& result, DepthCut& cut);
   // The -verify run: every frame for verifyAndExit, the lines and the exit.
   void verifyAll();
-  void drawVerifyOverlay();
   // The -o frame: the scene after the pending keys, written to pictureFile_; then the end.
   void writePicture();
   // Draws the selection's result once, finds the rectangle of pixels it covers and scales
@@ -235,17 +222,16 @@ class CsgViewer : public GlutWindowExaminer {
   // The spin turns spinMatrix_, which the display applies to the model.
   Matrix spinMatrix_;
   VekInterpolatorRotation spin_{&spinMatrix_};
-  std::vector<ReferenceCountPtr<VekTextOverlay>> pages_;
-  // The watched model file, and the error page of its last reading that failed.
+  ViewerPages pages_{pageRows(), font_, viewport()};
+  // The watched model file; the pages show the error of its last reading that failed.
   std::unique_ptr<FileWatch> watch_;
   // The text last read from the watched file while a menu was open, to show once it closes.
   std::optional<std::string> waitingText_;
-  ReferenceCountPtr<VekTextOverlay> modelErrorPage_;
-  bool showModelError_ = false;
   CsgShape shape_;
   int currentSelection_ = 0;
   int info_ = pageIntro;
-  // The Adjacent page waits for the next showing to be written for the current selection.
+  // The Adjacent page's text, to be worked out again at its next showing when stale.
+  std::string adjacencyText_;
   bool adjacencyStale_ = true;
   // The CSG page's depth-range line, and the window-from-model matrix and selection it was
   // worked out for: the test walks the selection's primitives.
@@ -282,27 +268,16 @@ class CsgViewer : public GlutWindowExaminer {
   // Set while pending keys play: a key may draw the frame again (a capture does), and
   // that frame must not play the keys that wait for the next one.
   bool playingKeys_ = false;
-  // The Verify command's overlay (RGBA, alpha 0 where the picture shows through) and what
-  // it was made for; empty when none is shown.
-  std::vector<unsigned char> overlay_;
-  int overlayWidth_ = 0;
-  int overlayHeight_ = 0;
-  Matrix overlayView_;
+  ViewerVerifyOverlay overlay_;
   // The shape's model-view and projection matrices of the last frame drawn, one product.
   Matrix frameView_;
-  const VekShape* overlayTree_ = nullptr;
-  int overlayMode_ = -1;
   bool verifyRun_ = false;
   // The -o picture waiting for its frame; empty when none is asked for.
   std::string pictureFile_;
   bool viewFromSettings_ = false;
   // View all has framed the selection's boxes; the next frame frames what is drawn.
   bool refineFraming_ = false;
-  // Owns the sub-menus that never change, made once: GLUT makes a window for every menu.
-  GlutMenu fixedMenus_{GLUT_LEFT_BUTTON};
-  const GlutMenu* modelMenu_ = nullptr;
-  // The top-level sub-menus of commandMenu(), by label.
-  std::vector<std::pair<std::string, const GlutMenu*>> commandMenus_;
+  ViewerMenus menus_;
 };
 
 // The text of the Adjacent page: the overlap matrices of the shape's products, separated by

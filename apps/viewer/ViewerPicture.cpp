@@ -1,5 +1,5 @@
-// The viewer's pictures of a user's model: models handed in from outside, the framed view,
-// the model error page and the one picture of "tarnel -o".
+// The viewer's pictures of a user's model: models handed in from outside, the watched model
+// file, the framed view, the model error page and the one picture of "tarnel -o".
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "apps/viewer/CsgViewer.h"
+#include "apps/viewer/ModelReading.h"
+#include "toolkit/data/RegularFile.h"
 #include "toolkit/framebuffer/VekFrameBuffer.h"
 #include "toolkit/framebuffer/VekGLScope.h"
+#include "toolkit/window/GlutMaster.h"
 #include "toolkit/window/WindowCapture.h"
 
 namespace {
@@ -21,6 +24,13 @@ namespace {
 Matrix threeQuarterTurn() {
   return matrixRotate(VectorY, -30.0) * matrixRotate(VectorX, 25.0);
 }
+
+// How often a watched model file is looked at.
+constexpr unsigned int kWatchPeriodMs = 500;
+
+// The viewer's timer values: a look at the watched file; the menus have closed.
+constexpr int kWatchLook = 0;
+constexpr int kMenusClosed = 1;
 
 // Four fifths of the window's smaller side.
 constexpr double kFramedFill = 0.8;
@@ -62,16 +72,89 @@ std::vector<Vector> selectionCorners(const CsgProducts& products) {
 
 void CsgViewer::setModel(CsgModel&& model, int selection) {
   static_cast<CsgModel&>(shape_) = std::move(model);
-  showModelError_ = false;
+  pages_.hideModelError();
   select(selection);
   buildMenus();
   refresh();
 }
 
 void CsgViewer::showModelError(const std::string& text) {
-  modelErrorPage_->setText(text);
-  showModelError_ = true;
+  pages_.showModelError(text);
   postRedisplay();
+}
+
+bool CsgViewer::watchModelFile(const std::string& path) {
+  const bool looking = watch_ != nullptr;
+  watch_ = std::make_unique<FileWatch>(path);
+  std::string reason;
+  const bool opened = reloadWatchedModel(reason);
+  if (!opened) {
+    std::cerr << modelFileErrorText(path, reason) << std::flush;
+  }
+  // A timer rather than idle steps: idle processing would keep a core busy between looks.
+  if (!looking) {
+    startTimer(kWatchPeriodMs, kWatchLook);
+  }
+  return opened && !pages_.modelErrorShown();
+}
+
+void CsgViewer::onTimer(int value) {
+  if (watch_ == nullptr) {
+    return;
+  }
+  if (value == kMenusClosed) {
+    if (!waitingText_) {
+      return;
+    }
+    // A menu opened again before this turn came: wait for that one too.
+    if (GlutMaster::menusInUse()) {
+      GlutMaster::startTimerAfterMenus(this, kMenusClosed);
+      return;
+    }
+    const std::string text = std::move(*waitingText_);
+    waitingText_.reset();
+    applyWatchedText(text);
+    return;
+  }
+  // An editor's save may be caught half way; the rest of it is the next change. A file that
+  // is gone for a moment (saved by a rename) is no news; one that cannot serve is said.
+  std::string reason;
+  if (watch_->changed() && !reloadWatchedModel(reason) && reason != "does not exist") {
+    std::cerr << modelFileErrorText(watch_->path(), reason) << std::flush;
+  }
+  startTimer(kWatchPeriodMs, kWatchLook);
+}
+
+bool CsgViewer::reloadWatchedModel(std::string& reason) {
+  std::string text;
+  if (!readRegularFile(watch_->path(), kModelFileLimit, text, reason)) {
+    return false;
+  }
+  if (GlutMaster::menusInUse()) {
+    // A later change read before the menus close replaces this one.
+    if (!waitingText_) {
+      GlutMaster::startTimerAfterMenus(this, kMenusClosed);
+    }
+    waitingText_ = text;
+    return true;
+  }
+  applyWatchedText(text);
+  return true;
+}
+
+void CsgViewer::applyWatchedText(const std::string& text) {
+  std::ostream silent(nullptr);
+  ModelReading reading = readModel(text, quiet_ ? silent : std::cout, watch_->path());
+  std::cerr << reading.messages;
+  if (!reading.ok) {
+    std::cerr << "Error loading CSG model." << std::endl;
+    showModelError(reading.messages + "The last good model stays on screen.");
+    return;
+  }
+  const int trees = static_cast<int>(shape_.trees.size());
+  const bool keepTree =
+      currentSelection_ < trees && currentSelection_ < static_cast<int>(reading.model.trees.size());
+  setModel(std::move(reading.model), keepTree ? currentSelection_ : 0);
 }
 
 void CsgViewer::viewAll() {

@@ -7,6 +7,8 @@
 
 #include "apps/viewer/CsgViewer.h"
 #include "csg/render/CsgZBufferStore.h"
+#include "toolkit/framebuffer/VekFrameBuffer.h"
+#include "toolkit/framebuffer/VekGLScope.h"
 
 namespace {
 
@@ -80,16 +82,14 @@ void CsgViewer::readView(CsgDrawnPicture& picture, CsgView& view) const {
 void CsgViewer::readPicture(CsgDrawnPicture& picture) const {
   int box[4];
   readViewport(box);
+  // The frame buffers read the viewport, narrowed here to the part the picture covers.
+  const VekAttribScope viewport(GL_VIEWPORT_BIT);
+  glViewport(box[0], box[1], picture.width, picture.height);
+  const VekFrameBufferZ<float, GL_FLOAT> depth;
+  const VekFrameBufferRGB rgb;
   const std::size_t size = static_cast<std::size_t>(picture.width) * picture.height;
-  picture.depth.resize(size);
-  picture.rgb.resize(3 * size);
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(box[0], box[1], picture.width, picture.height, GL_DEPTH_COMPONENT, GL_FLOAT,
-               picture.depth.data());
-  glReadPixels(box[0], box[1], picture.width, picture.height, GL_RGB, GL_UNSIGNED_BYTE,
-               picture.rgb.data());
-  glPopClientAttrib();
+  picture.depth.assign(depth.data(), depth.data() + size);
+  picture.rgb.assign(rgb.data(), rgb.data() + 3 * size);
 }
 
 std::string CsgViewer::verifyFrame(int mode, CsgVerifyResult& result, DepthCut& cut) {
@@ -132,55 +132,7 @@ void CsgViewer::verify() {
   const std::string error = verifyFrame(mode, result, cut);
   const std::string line = verdictLine(mode, error, result, cut);
   std::cout << line << std::endl;
-  pages_[pageVerify]->setText(line);
+  pages_.setText(pageVerify, line);
   info_ = pageVerify;
-  // RGBA: the verdict colours opaque, every other pixel transparent.
-  std::vector<unsigned char> shown(3 * result.verdicts.size(), 0);
-  const std::vector<unsigned char> marked = csgVerifyOverlay(result, shown);
-  overlay_.assign(4 * result.verdicts.size(), 0);
-  for (std::size_t p = 0; p < result.verdicts.size(); ++p) {
-    for (int k = 0; k < 3; ++k) overlay_[4 * p + k] = marked[3 * p + k];
-    const CsgPixelVerdict v = result.verdicts[p];
-    const bool drawn = v == CsgPixelVerdict::missing || v == CsgPixelVerdict::extra ||
-                       v == CsgPixelVerdict::wrongDepth || v == CsgPixelVerdict::unshaded;
-    overlay_[4 * p + 3] = drawn ? 255 : 0;
-  }
-  overlayWidth_ = result.width;
-  overlayHeight_ = result.height;
-  overlayView_ = frameView_;
-  overlayTree_ = shape_.current().get();
-  overlayMode_ = shape_.mode;
-}
-
-void CsgViewer::drawVerifyOverlay() {
-  if (overlay_.empty()) return;
-  if (overlayView_ != frameView_ || overlayTree_ != shape_.current().get() ||
-      overlayMode_ != shape_.mode) {
-    overlay_.clear();
-    return;
-  }
-  int box[4];
-  readViewport(box);
-  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TRANSFORM_BIT);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_STENCIL_TEST);
-  glEnable(GL_ALPHA_TEST);
-  glAlphaFunc(GL_GREATER, 0.5f);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, box[2], 0, box[3], -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glRasterPos2i(0, 0);
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glDrawPixels(overlayWidth_, overlayHeight_, GL_RGBA, GL_UNSIGNED_BYTE, overlay_.data());
-  glPopClientAttrib();
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glPopAttrib();
+  overlay_.set(result, frameView_, shape_.current().get(), shape_.mode);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/viewer/CommandLine.h"
+#include "apps/viewer/ViewerCommand.h"
 
 namespace {
 

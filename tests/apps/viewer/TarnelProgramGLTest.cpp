@@ -273,9 +273,8 @@ TEST_F(TarnelProgramGLTest, MenuCommandsAndKeys) {
       "limitSubtractions 2147483647 layer -2147483648",
       "limitSubtractions -2147483648 layer 2147483647",
       // Toggles echo their new value; realTime reports only when it comes back on.
-      "\t_shape.options().cullFaces -> 0", "\t_shape.options().sampleDepthComplexity -> 0",
-      "\t_shape.options().overlapGraph -> 0", "\t_benchmark -> 1", "\t_benchmark -> 0",
-      "\t_realTime -> 1"};
+      "\tCull Faces -> 0", "\tSample K -> 0", "\tOverlap Graph -> 0", "\tBenchmark Mode -> 1",
+      "\tBenchmark Mode -> 0", "\tReal time -> 1"};
   EXPECT_EQ(lines(r.out), expected);
 }
 
@@ -470,6 +469,36 @@ TEST_F(TarnelProgramGLTest, ReloadsAndModelPicksGiveBackTheirMemory) {
   const long slack = 4096;
   EXPECT_LT(rss["reloads 200"] - rss["reloads 10"], slack) << r.out;
   EXPECT_LT(rss["picks 50"] - rss["picks 10"], slack) << r.out;
+}
+
+// The special keys are rows of the command table: Right opens the settings browser, whose
+// arrows then move in it, and Esc closes it; Home gives back the identity view; F10 saves
+// the stencil buffer.
+TEST_F(TarnelProgramGLTest, SpecialKeysRunTheirRows) {
+  const ProgramRun r = runProgram(VIEWER_PROBE, {"special"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> expected = {"browser -> display" + std::string(17, ' ') + ">> ",
+                                             "browser -> window" + std::string(18, ' ') + ">> ",
+                                             "browser -> display" + std::string(17, ' ') + ">> ",
+                                             "home view identity 1"};
+  EXPECT_EQ(lines(r.out), expected);
+  EXPECT_EQ(file("00000000.ppm").rfind("P5", 0), 0u);
+}
+
+// Each info page's key shows its page, whose text the frame writes from the page's row; the
+// CSG page counts the one frame drawn since the key started the statistics over.
+TEST_F(TarnelProgramGLTest, InfoPageKeysShowTheirPages) {
+  const ProgramRun r = runProgram(VIEWER_PROBE, {"pages"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> expected = {"! Intro: Tarnel",
+                                             "@ OpenGL: driver text",
+                                             "# CSG: Samples:                     1",
+                                             "$ Adjacent: the selection's matrices",
+                                             "% Frame Rate: Preview <rate> fps",
+                                             "^ Hidden: "};
+  EXPECT_EQ(lines(r.out), expected);
 }
 
 }  // namespace

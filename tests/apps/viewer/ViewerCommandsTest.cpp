@@ -1,19 +1,19 @@
-// The viewer's command table and menus: keys that belong to one command and leave the
-// examiner's alone, menu entries that each reach a handler, menu values that keep their
-// meaning whatever the model, and the documented keys that the table must still handle.
+// The viewer's command table and menus: keys that belong to one row, the examiner's keys as
+// rows of their own, menu entries that each reach a handler, menu values that keep their
+// meaning whatever the model, and the help, README and info pages made from the tables.
+#include <GL/glut.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "apps/viewer/CommandLine.h"
 #include "apps/viewer/CsgModelLibrary.h"
 #include "apps/viewer/CsgViewer.h"
+#include "apps/viewer/ViewerCommand.h"
 #include "apps/viewer/ViewerMenu.h"
 #include "toolkit/window/GlutWindowExaminer.h"
 
@@ -24,26 +24,35 @@ std::string shown(unsigned char key) {
                                 : "code " + std::to_string(key);
 }
 
-bool isExaminerKey(unsigned char key) {
-  return key != 0 && std::strchr(examinerKeys, key) != nullptr;
+const std::vector<ViewerCommand>& table() {
+  return CsgViewer::commands();
 }
 
-TEST(ViewerCommandsTest, EachKeyRunsOneCommandAndSparesTheExaminer) {
+// Every key, ordinary or special, runs one row; the viewer's own rows have an action and the
+// examiner's rows (no action) no menu entry, since the examiner has no menu values.
+TEST(ViewerCommandsTest, EachKeyRunsOneRow) {
   std::map<unsigned char, std::string> owner;
-  for (const ViewerCommand& command : CsgViewer::commands()) {
+  std::map<int, std::string> specialOwner;
+  for (const ViewerCommand& command : table()) {
     SCOPED_TRACE(command.label);
-    EXPECT_NE(command.action, nullptr);
-    for (const char* k = command.keys; *k != '\0'; ++k) {
-      const unsigned char key = static_cast<unsigned char>(*k);
+    EXPECT_TRUE(command.action || command.menu == nullptr);
+    for (const char k : command.keys) {
+      const unsigned char key = static_cast<unsigned char>(k);
       const auto taken = owner.emplace(key, command.label);
       EXPECT_TRUE(taken.second) << "key " << shown(key) << " also runs " << taken.first->second;
-      EXPECT_TRUE(!isExaminerKey(key) || command.overridesExaminer)
-          << "key " << shown(key) << " shadows the examiner's";
-      EXPECT_EQ(CsgViewer::commandForKey(key), &command);
+      EXPECT_EQ(commandForKey(table(), key), &command);
+    }
+    if (command.specialKey != 0) {
+      const auto taken = specialOwner.emplace(command.specialKey, command.label);
+      EXPECT_TRUE(taken.second) << specialKeyName(command.specialKey) << " also runs "
+                                << taken.first->second;
+      EXPECT_EQ(commandForSpecialKey(table(), command.specialKey), &command);
     }
   }
-  EXPECT_EQ(CsgViewer::commandForKey(0), nullptr);
-  EXPECT_EQ(CsgViewer::commandForKey('a'), nullptr);
+  EXPECT_EQ(commandForKey(table(), 0), nullptr);
+  EXPECT_EQ(commandForKey(table(), 'y'), nullptr);
+  EXPECT_EQ(commandForSpecialKey(table(), 0), nullptr);
+  EXPECT_EQ(commandForSpecialKey(table(), GLUT_KEY_F1), nullptr);
 }
 
 // An examiner that counts the view changes its keys make; it needs no GLUT window.
@@ -58,10 +67,10 @@ std::set<unsigned char> keySet(const std::string& keys) {
   return std::set<unsigned char>(keys.begin(), keys.end());
 }
 
-// The list the table is checked against is the examiner's own: exactly the keys that
-// change its view, and the window's full screen (Tab) and close (Esc, q, Q) keys, which
-// need a GLUT window to show.
-TEST(ViewerCommandsTest, ExaminerKeysAreTheExaminers) {
+// The table's examiner rows hold exactly the examiner's own keys: the keys that change its
+// view, and the window's full screen (Tab) and close (Esc, q, Q) keys, which need a GLUT
+// window to show; of the special keys, Home, which resets the view.
+TEST(ViewerCommandsTest, ExaminerRowsAreTheExaminersKeys) {
   std::string keys = "\t\x1bqQ";
   CountingExaminer examiner;
   for (int key = 1; key < 256; ++key) {
@@ -69,7 +78,16 @@ TEST(ViewerCommandsTest, ExaminerKeysAreTheExaminers) {
     examiner.onKeyboard(static_cast<unsigned char>(key), 0, 0);
     if (examiner.changes != before) keys += static_cast<char>(key);
   }
-  EXPECT_EQ(keySet(keys), keySet(examinerKeys));
+  EXPECT_EQ(keySet(keys), keySet(examinerKeys(table())));
+
+  std::set<int> special;
+  for (const ViewerCommand& command : table()) {
+    if (!command.action && command.specialKey != 0) special.insert(command.specialKey);
+  }
+  EXPECT_EQ(special, std::set<int>{GLUT_KEY_HOME});
+  const int before = examiner.changes;
+  examiner.onSpecial(GLUT_KEY_HOME, 0, 0);
+  EXPECT_EQ(examiner.changes, before + 1);
 }
 
 // Every entry with its path, in menu order.
@@ -85,7 +103,7 @@ void entries(const MenuNode& menu, const std::string& path,
 }
 
 TEST(ViewerCommandsTest, EveryMenuEntryReachesItsHandler) {
-  const std::vector<ViewerCommand>& commands = CsgViewer::commands();
+  const std::vector<ViewerCommand>& commands = table();
   ASSERT_LT(commands.size(), static_cast<std::size_t>(menuRangeSize));
   std::vector<std::pair<std::string, const MenuNode*>> found;
   const MenuNode menu = CsgViewer::commandMenu();
@@ -164,101 +182,108 @@ TEST(ViewerCommandsTest, LongListsStopAfterTheLimit) {
   EXPECT_TRUE(menuList("Tree", MenuKind::tree, 0, label).items.empty());
 }
 
-// Keys as the help and the README write them: single characters, "space", "Tab", "Esc";
-// function keys go to the window's special-key handler and are left out.
-unsigned char namedKey(const std::string& word) {
-  if (word == "space") return ' ';
-  if (word == "Tab") return '\t';
-  if (word == "Esc") return 27;
-  return word.size() == 1 ? static_cast<unsigned char>(word[0]) : 0;
-}
-
-bool handled(unsigned char key) {
-  return CsgViewer::commandForKey(key) != nullptr || isExaminerKey(key);
-}
-
-// The help's key lines must name keys that something handles.
-TEST(ViewerCommandsTest, HelpKeysAreHandled) {
-  std::istringstream banner(bannerText());
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(banner, line);) lines.push_back(line);
-  const std::string rule(49, '-');
-  std::size_t first = 0;
-  while (first < lines.size() && lines[first].find(rule) == std::string::npos) ++first;
-  int keys = 0;
-  for (std::size_t i = first + 1; i < lines.size() && lines[i].find(rule) == std::string::npos;
-       ++i) {
-    std::string column = lines[i].substr(1, 24);
-    bool shifted = false;
-    if (column.find("SHIFT") != std::string::npos) {
-      shifted = true;
-      column.replace(column.find("SHIFT"), 5, "");
-    }
-    for (char& c : column) c = c == ',' ? ' ' : c;
-    std::istringstream words(column);
-    for (std::string word; words >> word;) {
-      if (word.size() > 1 && word[0] == 'F') continue;
-      if (word.size() > 1 && word.substr(1) == "..") word = word.substr(0, 1);
-      unsigned char key = namedKey(word);
-      // Shifted digits as on a US keyboard.
-      if (shifted) key = static_cast<unsigned char>(")!@#$%^&*("[key - '0']);
-      SCOPED_TRACE(lines[i]);
-      EXPECT_TRUE(handled(key)) << "key " << shown(key);
-      ++keys;
-    }
+// The help's key lines read as they always have: each line for the same keys is the same
+// text, the keys listed as the help has always written them.
+TEST(ViewerCommandsTest, HelpKeyLines) {
+  const std::vector<std::string> expected = {
+      "      1,2,3..           Select tree",
+      "SHIFT 1,2,3..           Help page",
+      "i,o                     Zoom In/Out",
+      "a,z,x,c                 Rotate",
+      "g,b,n,m                 Pan",
+      "f,v                     Forward and back",
+      ".                       Toggle real-time",
+      "/                       Sample K subtraction sequence",
+      "?                       Object-space subtraction sequence",
+      "p ;                     Save dot, table",
+      "+ -                     Adjust maximum subtracted objects",
+      "[ ] { }                 Scale, translate frustrum in z",
+      "V                       Verify against the exact result",
+      "",
+      "F9                      Save RGB image",
+      "F10                     Save stencil buffer",
+      "F11                     Save z-buffer",
+      "",
+      "q                       Quit"};
+  EXPECT_EQ(helpKeyLines(table()), expected);
+  // The banner shows them between its two rules.
+  std::string lines;
+  for (const std::string& line : expected) {
+    std::string row = " " + line;
+    row.resize(67, ' ');
+    lines += row + "\n";
   }
-  EXPECT_GT(keys, 20);
+  const std::string rule = " " + std::string(49, '-') + std::string(17, ' ') + "\n";
+  EXPECT_NE(bannerText().find(rule + lines + rule), std::string::npos);
 }
 
-// The README's key table names only handled keys, and at least one key of every command
-// that has keys.
-TEST(ViewerCommandsTest, ReadmeKeyTableMatchesTheCommands) {
+// Rows that share a help line join their keys in table order; a row's own writing of its keys
+// wins; sections are kept apart by an empty line, and a README row lists every key.
+TEST(ViewerCommandsTest, KeyLinesFromASmallTable) {
+  const auto act = [](CsgViewer&, unsigned char) {};
+  const std::vector<ViewerCommand> rows = {
+      command(nullptr, "Up", act).withKeys("+").withHelp("Step"),
+      command(nullptr, "Quit", act).withKeys("Q").withHelp("Quit").inSection(HelpSection::window),
+      command("Save", "Shot", act).withSpecialKey(GLUT_KEY_F2).withHelp("Shot"),
+      command(nullptr, "Down", act).withKeys("-").withHelp("Step"),
+      command(nullptr, "Digits", act).withKeys("abcd|").withHelp("Pick", "a..d"),
+      command(nullptr, "Spin", act).withKeys(" "),
+  };
+  EXPECT_EQ(helpKeyLines(rows),
+            (std::vector<std::string>{
+                "+ -                     Step", "a..d                    Pick", "",
+                "F2                      Shot", "", "Q                       Quit"}));
+  EXPECT_EQ(readmeKeyTable(rows),
+            "| Key | Action |\n|---|---|\n"
+            "| `+` `-` | Step |\n"
+            "| `Q` | Quit |\n"
+            "| F2 | Shot |\n"
+            "| `a`-`d` `\\|` | Pick |\n"
+            "| space | Spin |\n");
+}
+
+// The README's key table is the one the command table makes.
+TEST(ViewerCommandsTest, ReadmeKeyTableIsTheCommandTables) {
   std::ifstream in(TARNEL_README);
   ASSERT_TRUE(in);
-  std::set<unsigned char> documented;
-  bool inTable = false;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("| Key | Action |", 0) == 0) {
-      inTable = true;
-      continue;
-    }
-    if (!inTable) continue;
-    if (line.empty() || line[0] != '|') break;
-    // Cells alternate keys and actions; key cells hold `x` spans, ranges `0`-`9` and names.
-    // An escaped "\\|" is a key, not a cell border.
-    for (std::size_t p; (p = line.find("\\|")) != std::string::npos;) line.replace(p, 2, "\x01");
-    std::vector<std::string> cells;
-    std::istringstream row(line);
-    for (std::string cell; std::getline(row, cell, '|');) cells.push_back(cell);
-    for (std::size_t c = 1; c < cells.size(); c += 2) {
-      std::string cell = cells[c];
-      for (char& k : cell) k = k == '\x01' ? '|' : k;
-      std::istringstream words(cell);
-      for (std::string word; words >> word;) {
-        std::string keys;
-        if (word.size() == 7 && word[0] == '`' && word[3] == '-') {
-          for (char k = word[1]; k <= word[5]; ++k) keys += k;
-        } else if (word.size() >= 3 && word[0] == '`') {
-          keys = word.substr(1, 1);
-        } else {
-          for (const std::string part : {"Tab", "Esc", "space"}) {
-            if (word.rfind(part, 0) == 0) keys = std::string(1, static_cast<char>(namedKey(part)));
-          }
-        }
-        for (const char k : keys) documented.insert(static_cast<unsigned char>(k));
-      }
+  std::string readme;
+  for (std::string line; std::getline(in, line);) readme += line + "\n";
+  const std::string expected = readmeKeyTable(table());
+  EXPECT_NE(readme.find("\n" + expected + "\n"), std::string::npos)
+      << "The README's key table should read:\n"
+      << expected;
+}
+
+// The page names the viewer uses are the rows they name; every page with a menu entry has a
+// command row under Options/Info with its keys, the hidden page last.
+TEST(ViewerCommandsTest, InfoPagesAreRowsOfThePageTable) {
+  const std::vector<ViewerPage>& pages = CsgViewer::pageRows();
+  const std::pair<int, std::string> named[] = {
+      {CsgViewer::pageHidden, "Hidden"},     {CsgViewer::pageIntro, "Intro"},
+      {CsgViewer::pageOpenGL, "OpenGL"},     {CsgViewer::pageCsg, "CSG"},
+      {CsgViewer::pageAdjacent, "Adjacent"}, {CsgViewer::pageFrameRate, "Frame Rate"},
+      {CsgViewer::pageMenu, "Menu"},         {CsgViewer::pageVerify, "Verify"}};
+  for (const auto& page : named) {
+    ASSERT_LT(page.first, static_cast<int>(pages.size()));
+    EXPECT_EQ(pages[page.first].name, page.second);
+  }
+  std::vector<std::string> listed;
+  for (const ViewerCommand& command : table()) {
+    if (command.menu != nullptr && std::string(command.menu) == "Options/Info") {
+      listed.push_back(command.label + " " + command.keys);
     }
   }
-  ASSERT_GT(documented.size(), 30u);
-  for (const unsigned char key : documented) EXPECT_TRUE(handled(key)) << "key " << shown(key);
-  for (const ViewerCommand& command : CsgViewer::commands()) {
-    if (*command.keys == '\0') continue;
-    bool any = false;
-    for (const char* k = command.keys; *k != '\0'; ++k) {
-      any = any || documented.count(static_cast<unsigned char>(*k)) > 0;
-    }
-    EXPECT_TRUE(any) << command.label << " has no key in the README";
+  // The menu has always listed the pages in their order, and Hide after them.
+  std::vector<std::string> expected;
+  for (std::size_t i = 1; i <= pages.size(); ++i) {
+    const ViewerPage& page = pages[i % pages.size()];
+    if (page.menuLabel != nullptr)
+      expected.push_back(std::string(page.menuLabel) + " " + page.keys);
   }
+  EXPECT_EQ(listed, expected);
+  ASSERT_GE(listed.size(), 6u);
+  EXPECT_EQ(listed.front(), "Introduction !");
+  EXPECT_EQ(listed.back(), "Hide ^");
 }
 
 }  // namespace

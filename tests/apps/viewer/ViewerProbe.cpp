@@ -42,6 +42,10 @@ class ProbeViewer : public CsgViewer {
       soak();
     } else if (scenario_ == "depth") {
       depthRange();
+    } else if (scenario_ == "special") {
+      specialKeys();
+    } else if (scenario_ == "pages") {
+      pages();
     }
     close();
   }
@@ -300,6 +304,60 @@ class ProbeViewer : public CsgViewer {
     depthFrame("} x 100000");
   }
 
+  // The selected line of the settings browser's page after the next frame.
+  void browserLine() {
+    onDisplay();
+    const std::string& page = pageText(pageMenu);
+    const std::size_t selected = page.find("->");
+    std::printf("browser %s\n",
+                selected == std::string::npos
+                    ? "-"
+                    : page.substr(selected, page.find('\n', selected) - selected).c_str());
+  }
+
+  // The special keys: Right opens the settings browser, whose arrows then move in it and Esc
+  // closes it; Home gives back the identity view; F10 saves the stencil buffer.
+  void specialKeys() {
+    onSpecial(GLUT_KEY_RIGHT, 0, 0);
+    browserLine();
+    onSpecial(GLUT_KEY_DOWN, 0, 0);
+    browserLine();
+    // Closed, Right opens it again at the top rather than entering the group selected.
+    onKeyboard(27, 0, 0);
+    onSpecial(GLUT_KEY_RIGHT, 0, 0);
+    browserLine();
+    setViewMatrix(matrixScale(2.0));
+    onSpecial(GLUT_KEY_HOME, 0, 0);
+    std::printf("home view identity %d\n", viewMatrix() == Matrix() ? 1 : 0);
+    onSpecial(GLUT_KEY_F10, 0, 0);
+  }
+
+  // Each info page's key, a frame, and what the page shown holds: its first line, or for the
+  // pages whose text depends on the driver and the clock, whether it has the form it should.
+  void pages() {
+    for (const char key : std::string("!@#$%^")) {
+      onKeyboard(static_cast<unsigned char>(key), 0, 0);
+      onPreDisplay();
+      onDisplay();
+      const std::string info = settingText("tarnel.display.info");
+      int page = 0;
+      while (page < static_cast<int>(pageRows().size()) && info != pageRows()[page].name) ++page;
+      const std::string& text = pageText(static_cast<Page>(page));
+      std::string shown = text.substr(0, text.find('\n'));
+      if (page == pageOpenGL) shown = text.empty() ? "empty" : "driver text";
+      if (page == pageFrameRate) {
+        const bool form = text.rfind("Preview ", 0) == 0 && text.size() > 12 &&
+                          text.compare(text.size() - 4, 4, " fps") == 0;
+        shown = form ? "Preview <rate> fps" : text;
+      }
+      if (page == pageAdjacent) {
+        shown =
+            text == adjacencyPageText(shape()) && !text.empty() ? "the selection's matrices" : text;
+      }
+      std::printf("%c %s: %s\n", key, info.c_str(), shown.c_str());
+    }
+  }
+
   std::string settingText(const char* path) {
     const ReferenceCountPtr<VekField> field = find(settings(), path);
     // The value, without the comment that follows a number.
@@ -313,8 +371,9 @@ class ProbeViewer : public CsgViewer {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr,
-                 "usage: viewer_probe models|commands|frames|large|verify|save|soak|depth\n");
+    std::fprintf(
+        stderr,
+        "usage: viewer_probe models|commands|frames|large|verify|save|soak|depth|special|pages\n");
     return 2;
   }
   std::setvbuf(stdout, nullptr, _IONBF, 0);
