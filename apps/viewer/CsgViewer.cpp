@@ -12,6 +12,7 @@
 #include "toolkit/data/VekFont8x8.h"
 #include "toolkit/fields/VekFields.h"
 #include "toolkit/framebuffer/DepthCopyCheck.h"
+#include "toolkit/framebuffer/VekGLScope.h"
 #include "toolkit/math/VekRandom.h"
 #include "toolkit/window/GlutMaster.h"
 
@@ -222,12 +223,20 @@ void CsgViewer::onDisplay() {
 
 void CsgViewer::drawScene(CsgDrawnPicture* picture, CsgView* view) {
   material_.set();
-  glPushMatrix();
-  glLoadIdentity();
-  light0_.set();
-  glPopMatrix();
+  {
+    const VekMatrixScope eye;
+    glLoadIdentity();
+    light0_.set();
+  }
 
-  glPushMatrix();
+  {
+    const VekMatrixScope matrix;
+    drawTurnedScene(picture, view);
+  }
+  if (picture != nullptr) readPicture(*picture);
+}
+
+void CsgViewer::drawTurnedScene(CsgDrawnPicture* picture, CsgView* view) {
   if (randomOrientation_) {
     applyRandomOrientation();
   }
@@ -261,8 +270,6 @@ void CsgViewer::drawScene(CsgDrawnPicture* picture, CsgView* view) {
     std::cerr << depthCopyNotice() << std::endl;
   }
   shape_.setSolid(solid);
-  glPopMatrix();
-  if (picture != nullptr) readPicture(*picture);
 }
 
 void CsgViewer::applyRandomOrientation() {

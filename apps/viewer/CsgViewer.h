@@ -199,6 +199,8 @@ class CsgViewer : public GlutWindowExaminer {
   // The scene of one frame (lights, sky, shape). With a picture, also reads back the view
   // the shape is drawn in, and the depth and colour it leaves.
   void drawScene(CsgDrawnPicture* picture, CsgView* view);
+  // The part of drawScene under the spin: the sky, then the shape.
+  void drawTurnedScene(CsgDrawnPicture* picture, CsgView* view);
   void readView(CsgDrawnPicture& picture, CsgView& view) const;
   void readPicture(CsgDrawnPicture& picture) const;
   // One frame with the given mode, compared with the reference of the same view; "" or

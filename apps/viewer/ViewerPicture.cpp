@@ -187,10 +187,11 @@ void CsgViewer::frameDrawnPixels() {
     GlutWindowExaminer::onPreDisplay();
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glPushMatrix();
-    spinMatrix_.glMultMatrix();
-    shape_.draw();
-    glPopMatrix();
+    {
+      const VekMatrixScope matrix;
+      spinMatrix_.glMultMatrix();
+      shape_.draw();
+    }
     shape_.mode = mode;
     shape_.setSolid(solid);
     shape_.options = options;

@@ -80,12 +80,8 @@ bool viewportHasPixels() {
 }
 
 void touchMatrixStacks() {
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glPopMatrix();
+  for (const GLenum stack : {GL_PROJECTION, GL_MODELVIEW}) {
+    const VekMatrixScope touched(stack);
+    glLoadIdentity();
+  }
 }

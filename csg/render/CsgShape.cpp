@@ -13,6 +13,7 @@
 #include "csg/model/CsgProductGraphs.h"
 #include "csg/render/CsgSequence.h"
 #include "toolkit/color/VekColorTable.h"
+#include "toolkit/framebuffer/VekGLScope.h"
 #include "toolkit/shapes/GlutCube.h"
 #include "toolkit/shapes/VekShapes.h"
 
@@ -62,20 +63,21 @@ void CsgShape::draw() {
   } else {
     glDisable(GL_CULL_FACE);
   }
-  glPushMatrix();
-  transformation_.glMultMatrix();
-  transform.glMultMatrix();
-  applyColor();
-  const CsgAlgorithm& algorithm = csgAlgorithm(solid_ ? mode : csgModeWireframe);
-  if (algorithm.imageSpace()) {
-    algorithm.render(products_, options, statistics);
-  } else {
-    algorithm.display(*current_, options, statistics);
+  {
+    const VekMatrixScope matrix;
+    transformation_.glMultMatrix();
+    transform.glMultMatrix();
+    applyColor();
+    const CsgAlgorithm& algorithm = csgAlgorithm(solid_ ? mode : csgModeWireframe);
+    if (algorithm.imageSpace()) {
+      algorithm.render(products_, options, statistics);
+    } else {
+      algorithm.display(*current_, options, statistics);
+    }
+    if (options.boundingBoxes) {
+      drawBoundingBoxes(*current_);
+    }
   }
-  if (options.boundingBoxes) {
-    drawBoundingBoxes(*current_);
-  }
-  glPopMatrix();
   statistics.endFrame();
 }
 
@@ -105,10 +107,9 @@ void drawBoundingBoxes(const VekShape& shape) {
       if (box.defined) {
         GlutCube cube(false, box.min, box.max);
         cube.setColor(namedColors::grey70);
-        glPushMatrix();
+        const VekMatrixScope matrix;
         placement.glMultMatrix();
         cube.draw();
-        glPopMatrix();
       }
     }
   }

@@ -31,10 +31,11 @@ void drawAndCopyDepthRamp(const VekViewport& v) {
   // every fragment of the copy below carries it.
   v.apply();
   glColor4d(1.0, 0.0, 0.0, 1.0);
-  glPushMatrix();
-  glLoadIdentity();
-  glRasterPos2d(0.0, -1.0);
-  glPopMatrix();
+  {
+    const VekMatrixScope matrix;
+    glLoadIdentity();
+    glRasterPos2d(0.0, -1.0);
+  }
   // Not the copy's colour by GL's rule; an implementation that gives copied fragments the
   // current colour instead shows them in blue (Mesa's llvmpipe does).
   glColor4d(0.0, 0.0, 1.0, 1.0);
@@ -62,10 +63,11 @@ DepthCopyCount countDepthCopy(const VekViewport& v) {
   std::vector<unsigned char> rgb(static_cast<std::size_t>(half) * v.height * 3);
   DepthCopyCount count;
   if (rgb.empty()) return count;
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(v.x + half, v.y, half, v.height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-  glPopClientAttrib();
+  {
+    const VekClientAttribScope pixelStore(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(v.x + half, v.y, half, v.height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  }
   for (std::size_t i = 0; i < rgb.size(); i += 3) {
     ++count.pixels;
     if (rgb[i] != 0 || rgb[i + 1] != 255 || rgb[i + 2] != 0) ++count.changed;
@@ -87,11 +89,9 @@ bool depthCopyIsExact(const VekViewport& v) {
   DepthCopyCount count;
   {
     const VekAttribScope attributes(GL_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
+    const VekMatrixScope projection(GL_PROJECTION);
     glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
+    const VekMatrixScope modelView(GL_MODELVIEW);
     glLoadIdentity();
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
@@ -106,10 +106,6 @@ bool depthCopyIsExact(const VekViewport& v) {
     glDepthRange(0.0, 1.0);
     drawDepthCopyTest(v);
     count = countDepthCopy(v);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
   }
   return count.pixels > 0 && count.changed == 0;
 }

@@ -24,6 +24,29 @@ class VekClientAttribScope {
   VekClientAttribScope& operator=(const VekClientAttribScope&) = delete;
 };
 
+// Pushes a matrix stack; pops it when the scope ends. Without a stack it is the current one,
+// and the matrix mode must be the same at both ends, which keeps reads of GL state off the
+// drawing paths. Given a stack, it is selected to push and to pop, and the scope leaves the
+// matrix mode at GL_MODELVIEW, the mode drawing works in.
+class VekMatrixScope {
+ public:
+  VekMatrixScope() { glPushMatrix(); }
+  explicit VekMatrixScope(GLenum stack) : stack_(stack) {
+    glMatrixMode(stack);
+    glPushMatrix();
+  }
+  ~VekMatrixScope() {
+    if (stack_ != 0) glMatrixMode(stack_);
+    glPopMatrix();
+    if (stack_ != 0) glMatrixMode(GL_MODELVIEW);
+  }
+  VekMatrixScope(const VekMatrixScope&) = delete;
+  VekMatrixScope& operator=(const VekMatrixScope&) = delete;
+
+ private:
+  GLenum stack_ = 0;
+};
+
 // Pushes the projection matrix and sets it to an orthographic box, then pushes the
 // model-view matrix and loads the identity. Both are popped when the scope ends,
 // which leaves the matrix mode at GL_MODELVIEW whatever it was before.

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "toolkit/framebuffer/VekGLScope.h"
+
 GlutCone::GlutCone(bool solid, double base, double height, int slices, int stacks, bool closed)
     : VekShape(solid),
       base_(base),
@@ -15,14 +17,13 @@ GlutCone::GlutCone(bool solid, double base, double height, int slices, int stack
       closed_(closed) {}
 
 void GlutCone::draw() {
-  glPushMatrix();
+  const VekMatrixScope matrix;
   transformation_.glMultMatrix();
   applyColor();
   geometry_.draw(
       "GlutCone",
       {solid_ ? 1.0 : 0.0, base_, height_, double(slices_), double(stacks_), closed_ ? 1.0 : 0.0},
       [this] { issueGeometry(); });
-  glPopMatrix();
 }
 
 void GlutCone::issueGeometry() const {

@@ -5,6 +5,8 @@
 
 #include <ostream>
 
+#include "toolkit/framebuffer/VekGLScope.h"
+
 GlutCube::GlutCube(bool solid, double size) : VekShape(solid), size_(size) {}
 
 GlutCube::GlutCube(bool solid, const Vector& a, const Vector& b) : VekShape(solid), size_(1.0) {
@@ -14,7 +16,7 @@ GlutCube::GlutCube(bool solid, const Vector& a, const Vector& b) : VekShape(soli
 }
 
 void GlutCube::draw() {
-  glPushMatrix();
+  const VekMatrixScope matrix;
   transformation_.glMultMatrix();
   applyColor();
   geometry_.draw("GlutCube", {solid_ ? 1.0 : 0.0, size_}, [this] {
@@ -24,7 +26,6 @@ void GlutCube::draw() {
       glutWireCube(size_);
     }
   });
-  glPopMatrix();
 }
 
 double GlutCube::volume() const {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <ostream>
 
+#include "toolkit/framebuffer/VekGLScope.h"
+
 GlutCylinder::GlutCylinder(bool solid, double radius, double height, int slices, int stacks,
                            int loops)
     : VekShape(solid),
@@ -16,14 +18,13 @@ GlutCylinder::GlutCylinder(bool solid, double radius, double height, int slices,
       loops_(loops) {}
 
 void GlutCylinder::draw() {
-  glPushMatrix();
+  const VekMatrixScope matrix;
   transformation_.glMultMatrix();
   applyColor();
   geometry_.draw(
       "GlutCylinder",
       {solid_ ? 1.0 : 0.0, radius_, height_, double(slices_), double(stacks_), double(loops_)},
       [this] { issueGeometry(); });
-  glPopMatrix();
 }
 
 void GlutCylinder::issueGeometry() const {

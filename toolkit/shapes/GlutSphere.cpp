@@ -5,11 +5,13 @@
 
 #include <ostream>
 
+#include "toolkit/framebuffer/VekGLScope.h"
+
 GlutSphere::GlutSphere(bool solid, double radius, int slices, int stacks)
     : VekShape(solid), radius_(radius), slices_(slices), stacks_(stacks) {}
 
 void GlutSphere::draw() {
-  glPushMatrix();
+  const VekMatrixScope matrix;
   transformation_.glMultMatrix();
   applyColor();
   geometry_.draw("GlutSphere", {solid_ ? 1.0 : 0.0, radius_, double(slices_), double(stacks_)},
@@ -20,7 +22,6 @@ void GlutSphere::draw() {
                      glutWireSphere(radius_, slices_, stacks_);
                    }
                  });
-  glPopMatrix();
 }
 
 double GlutSphere::volume() const {

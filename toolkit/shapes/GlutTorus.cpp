@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "toolkit/framebuffer/VekGLScope.h"
+
 GlutTorus::GlutTorus(bool solid, double innerRadius, double outerRadius, int sides, int rings)
     : VekShape(solid),
       innerRadius_(innerRadius),
@@ -13,7 +15,7 @@ GlutTorus::GlutTorus(bool solid, double innerRadius, double outerRadius, int sid
       rings_(rings) {}
 
 void GlutTorus::draw() {
-  glPushMatrix();
+  const VekMatrixScope matrix;
   transformation_.glMultMatrix();
   applyColor();
   geometry_.draw("GlutTorus",
@@ -25,7 +27,6 @@ void GlutTorus::draw() {
                      glutWireTorus(innerRadius_, outerRadius_, sides_, rings_);
                    }
                  });
-  glPopMatrix();
 }
 
 void GlutTorus::boundingBox(BoundingBox& box) const {

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/framebuffer/VekGLScope.h"
+
 namespace {
 
 void append(std::vector<GLfloat>& array, const Vector& v) {
@@ -124,8 +126,8 @@ bool MeshQuad::matches(const MeshQuad& other) const {
 Mesh::Mesh() : VekShape(true) {}
 
 void Mesh::draw() {
-  glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
-  glPushMatrix();
+  const VekAttribScope saved(GL_ENABLE_BIT | GL_POLYGON_BIT);
+  const VekMatrixScope matrix;
   transformation_.glMultMatrix();
   applyColor();
   if (!keepPolygonMode_) {
@@ -141,7 +143,7 @@ void Mesh::draw() {
   }
   const GLsizei triangleVertices = static_cast<GLsizei>(triangles_.size() * 3);
   const GLsizei quadVertices = static_cast<GLsizei>(quads_.size() * 4);
-  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  const VekClientAttribScope arrays(GL_CLIENT_VERTEX_ARRAY_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -150,9 +152,6 @@ void Mesh::draw() {
   glTexCoordPointer(3, GL_FLOAT, 0, texCoords_.data());
   if (triangleVertices > 0) glDrawArrays(GL_TRIANGLES, 0, triangleVertices);
   if (quadVertices > 0) glDrawArrays(GL_QUADS, triangleVertices, quadVertices);
-  glPopClientAttrib();
-  glPopMatrix();
-  glPopAttrib();
 }
 
 void Mesh::fillArrays() {

@@ -7,12 +7,13 @@
 #include <ostream>
 
 #include "toolkit/data/StringHelpers.h"
+#include "toolkit/framebuffer/VekGLScope.h"
 
 void VekShapes::draw() {
   if (!visible_) {
     return;
   }
-  glPushMatrix();
+  const VekMatrixScope matrix;
   // The colour goes first so that entries that ignore colour inherit it.
   applyColor();
   transformation_.glMultMatrix();
@@ -21,7 +22,6 @@ void VekShapes::draw() {
       entry->draw();
     }
   }
-  glPopMatrix();
 }
 
 void VekShapes::boundingBox(BoundingBox& box) const {

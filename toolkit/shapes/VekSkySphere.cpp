@@ -21,13 +21,11 @@ void VekSkySphere::draw() {
   // The aspect ratio needs a height, and an empty viewport shows nothing anyway.
   if (viewport.width <= 0 || viewport.height <= 0) return;
 
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
+  const VekMatrixScope projection(GL_PROJECTION);
   glLoadIdentity();
   gluPerspective(fieldOfView_, static_cast<double>(viewport.width) / viewport.height, 0.1, 200.0);
 
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
+  const VekMatrixScope modelView(GL_MODELVIEW);
   // The eye stays at the centre whatever the camera's position and zoom.
   Matrix view(GL_MODELVIEW_MATRIX);
   view[12] = 0.0;
@@ -59,11 +57,6 @@ void VekSkySphere::draw() {
     }
     drawBands();
   }
-
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
 }
 
 void VekSkySphere::drawBands() const {

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "toolkit/framebuffer/VekGLScope.h"
+
 namespace {
 
 constexpr int kGlyphCount = 256;
@@ -82,10 +84,11 @@ void VekFontAscii::clear() {
 
 bool VekFontAscii::print(const std::string& text) const {
   if (!loaded_) return false;
-  glPushAttrib(GL_LIST_BIT | GL_CURRENT_BIT);
-  for (char c : text) printChar(c);
-  // Popping the current state brings the raster position back to the line's start.
-  glPopAttrib();
+  {
+    // Popping the current state brings the raster position back to the line's start.
+    const VekAttribScope line(GL_LIST_BIT | GL_CURRENT_BIT);
+    for (char c : text) printChar(c);
+  }
   glBitmap(0, 0, 0, 0, 0, static_cast<GLfloat>(-height_), nullptr);
   return true;
 }
@@ -103,7 +106,7 @@ void VekFontAscii::buildLists(const unsigned char* glyphs) {
   listBase_ = static_cast<int>(base);
   // glBitmap reads the glyphs through the unpack state while the lists compile:
   // tightly packed rows, whatever the caller had set.
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  const VekClientAttribScope pixelStore(GL_CLIENT_PIXEL_STORE_BIT);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
@@ -118,5 +121,4 @@ void VekFontAscii::buildLists(const unsigned char* glyphs) {
              static_cast<GLfloat>(width_), 0, glyphs + static_cast<std::size_t>(c) * glyphBytes);
     glEndList();
   }
-  glPopClientAttrib();
 }
