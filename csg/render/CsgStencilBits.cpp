@@ -1,8 +1,6 @@
 // Stencil bits: how many the context has, one bit as a mask, and the fragment-count state.
 #include "csg/render/CsgStencilBits.h"
 
-
-
 GLuint bitMask(unsigned int bit) {
   return bit < 32 ? GLuint{1} << bit : 0;
 }
