@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <utility>
 
 #include "csg/render/CsgDepthComplexity.h"
 #include "toolkit/shapes/VekStopwatch.h"
@@ -170,13 +171,27 @@ bool walkGraph(const CsgProduct& product, const CsgOptions& options, CsgSequence
        ring = graph.ring(done, ring.front() + 1)) {
     appendThrough(ringSequence(static_cast<unsigned int>(ring.size())), ring, sequence);
   }
+  std::vector<std::vector<unsigned int>> components;
   for (std::vector<unsigned int> component = graph.component(done); !component.empty();
-       component = graph.component(done, component.front() + 1)) {
+       component = graph.component(done, components.back().front() + 1)) {
+    components.push_back(std::move(component));
+  }
+  // The components of more than one primitive are sampled together, so that their counts
+  // wait for the rasteriser once rather than once each.
+  std::vector<std::vector<unsigned int>> sampled;
+  if (options.sampleDepthComplexity) {
+    for (const std::vector<unsigned int>& component : components) {
+      if (component.size() > 1) sampled.push_back(component);
+    }
+  }
+  const std::vector<unsigned int> estimates =
+      sampled.empty() ? std::vector<unsigned int>{}
+                      : estimateDepthComplexities(items, sampled, options);
+  std::size_t estimate = 0;
+  for (const std::vector<unsigned int>& component : components) {
     const auto size = static_cast<unsigned int>(component.size());
     unsigned int k = size;
-    if (options.sampleDepthComplexity && size > 1) {
-      k = std::min(estimateDepthComplexity(items, component, options), size);
-    }
+    if (options.sampleDepthComplexity && size > 1) k = std::min(estimates[estimate++], size);
     appendThrough(permutationSequence(size, k), component, sequence);
   }
   for (auto leaf = leaves.rbegin(); leaf != leaves.rend(); ++leaf) {

@@ -68,6 +68,21 @@ TEST_F(CsgStencilGLTest, EstimateHalvesTheCountWithoutCulling) {
   EXPECT_EQ(estimateDepthComplexity(items, {}, options), 0u);
 }
 
+TEST_F(CsgStencilGLTest, SeveralGroupsEstimateAsEachAlone) {
+  // Two clusters of spheres, lower left and upper right; the groups on each cluster overlap,
+  // so a group's count must not be cleared or added to by another's before it is read.
+  const std::vector<CsgProductItem> items = {
+      CsgProductItem(sphereAt(-1, -1, 0.6), false), CsgProductItem(sphereAt(-0.7, -1, 0.6), false),
+      CsgProductItem(sphereAt(1, 1, 0.5), false), CsgProductItem(sphereAt(-1, -1, 0.3), false),
+      CsgProductItem(sphereAt(1, 1, 0.3), false)};
+  CsgOptions options;
+  options.cullFaces = true;
+  EXPECT_EQ(estimateDepthComplexities(items, {{0, 1}, {2}, {0, 1, 3}, {2, 4}, {}}, options),
+            (std::vector<unsigned int>{2, 1, 3, 2, 0}));
+  EXPECT_EQ(estimateDepthComplexities(items, {{2, 4}, {0, 1, 3}, {2}, {0, 1}}, options),
+            (std::vector<unsigned int>{2, 3, 1, 2}));
+}
+
 TEST_F(CsgStencilGLTest, NothingOnScreenHasDepthComplexityZero) {
   GlutSphere far(true, 0.5, 12, 12);
   far.setTransformation(matrixTranslate(Vector(5.0, 0.0, 0.0)));
