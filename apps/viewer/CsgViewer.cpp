@@ -367,8 +367,9 @@ void CsgViewer::onOpen() {
   spin_.setLoop(true);
   // Copy mode copies depth only where this context does so exactly. The check draws into
   // the back buffer, which the first frame clears.
-  setDepthCopyExact(depthCopyIsExact(VekViewport(true)));
-  pages_[pageOpenGL]->setText(depthCopyExact() ? glInfo() : glInfo() + "\n" + depthCopyNotice());
+  shape_.options.depthCopiesExact = depthCopyIsExact(VekViewport(true));
+  pages_[pageOpenGL]->setText(
+      shape_.options.depthCopiesExact ? glInfo() : glInfo() + "\n" + depthCopyNotice());
   // Automatic captures run on idle steps, so they need them even outside benchmark mode.
   setIdleProcessing(benchmark_ || capture_.active);
   font_.init(vekFont8x8, vekFont8x8Size);
@@ -520,7 +521,20 @@ void CsgViewer::drawScene(CsgDrawnPicture* picture, CsgView* view) {
     shape_.setSolid(false);
   }
   frameView_ = Matrix(GL_MODELVIEW_MATRIX) * Matrix(GL_PROJECTION_MATRIX);
+  const bool noticeKept = !shape_.statistics.notice.empty();
+  const bool rendered =
+      shape_.solid() && shape_.mode >= csgModeGoldfeather && shape_.mode <= csgModeScs;
   shape_.draw();
+  // What a renderer could not draw as asked is said on the error stream once per selection,
+  // when the statistics first keep it; the user is told once that copy mode goes through
+  // memory here.
+  if (!noticeKept && !shape_.statistics.notice.empty()) {
+    std::cerr << shape_.statistics.notice << std::endl;
+  }
+  if (rendered && !toldCopiesInexact_ && copyModeGoesThroughMemory(shape_.options)) {
+    toldCopiesInexact_ = true;
+    std::cerr << depthCopyNotice() << std::endl;
+  }
   shape_.setSolid(solid);
   glPopMatrix();
   if (picture != nullptr) readPicture(*picture);

@@ -253,6 +253,8 @@ class CsgViewer : public GlutWindowExaminer {
   mutable bool depthCutStale_ = true;
   CsgHistograms histograms_;
   bool degrade_ = true;
+  // The user was told that copy mode goes through memory on this context.
+  bool toldCopiesInexact_ = false;
   bool benchmark_ = false;
   bool realTime_ = true;
   bool randomOrientation_ = false;

@@ -36,12 +36,12 @@ void countDepthComplexity(VekShape& shape) {
                              GL_DEPTH_BUFFER_BIT);
   // Count pass: every fragment increments its pixel's stencil value, whatever its depth.
   glClearStencil(0);
-  glStencilMask(~0u);
+  glStencilMask(kAllStencilBits);
   glClear(GL_STENCIL_BUFFER_BIT);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_ALWAYS);
   glEnable(GL_STENCIL_TEST);
-  glStencilFunc(GL_ALWAYS, 0, ~0u);
+  glStencilFunc(GL_ALWAYS, 0, kAllStencilBits);
   glStencilOp(GL_INCR, GL_INCR, GL_INCR);
   glDisable(GL_LIGHTING);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -65,13 +65,8 @@ std::size_t stencilHistogram(CsgStencilHistogram& histogram, const CsgWindowRect
     histogram[0] = static_cast<std::uint32_t>(pixels);
     return pixels;
   }
-  // Kept between calls: the renderers read the stencil buffer every frame, and a fresh
-  // buffer of the whole viewport each time costs more than the count.
-  static std::vector<unsigned char> bytes;
-  bytes.resize(pixels);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE,
-               bytes.data());
+  std::vector<unsigned char> bytes;
+  readStencil(rect, bytes);
   for (unsigned char value : bytes) {
     ++histogram[value];
   }
@@ -156,7 +151,7 @@ unsigned int drawDepthComplexity(VekShape& shape) {
                              GL_DEPTH_BUFFER_BIT);
   const unsigned int k = maxDepthComplexity(shape);
   glEnable(GL_STENCIL_TEST);
-  glStencilMask(~0u);
+  glStencilMask(kAllStencilBits);
   glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_ALWAYS);
@@ -165,14 +160,14 @@ unsigned int drawDepthComplexity(VekShape& shape) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   // Band passes: count c (stencil == c) is painted in colour c.
   for (unsigned int c = 1; c <= std::min(k, 14u); ++c) {
-    glStencilFunc(GL_EQUAL, static_cast<GLint>(c), 0xFF);
+    glStencilFunc(GL_EQUAL, static_cast<GLint>(c), kAllStencilBits);
     depthComplexityColor(c).glColor();
     fillViewportNear();
   }
   if (k >= 15) {
     // Last band: every count of 15 and more in the fifteenth colour. GL compares the
     // reference with the stored value (15 <= stencil), hence GL_LEQUAL.
-    glStencilFunc(GL_LEQUAL, 15, 0xFF);
+    glStencilFunc(GL_LEQUAL, 15, kAllStencilBits);
     depthComplexityColor(15).glColor();
     fillViewportNear();
   }

@@ -195,36 +195,6 @@ bool mayOverlap(const CsgProduct& product, std::size_t i, std::size_t k) {
   return product.graph.edge(static_cast<unsigned int>(i), static_cast<unsigned int>(k));
 }
 
-// Sets the depth of every pixel of the rectangles whose stencil bits differ from mask to the
-// far plane, with one quad per rectangle covering exactly its pixels; pixels outside them
-// are untouched. Colour writes are the caller's; the rest of the state is restored.
-void clipRectsToParity(std::uint32_t mask, const std::vector<CsgWindowRect>& rects) {
-  const VekAttribScope scope(GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  // Clip pass: pixels whose parity bits differ from the expected mask get far depth.
-  glEnable(GL_STENCIL_TEST);
-  glStencilFunc(GL_NOTEQUAL, static_cast<GLint>(mask), ~0u);
-  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_ALWAYS);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_LIGHTING);
-  glStencilMask(0);
-  glDepthMask(GL_TRUE);
-  // One unit per pixel from the viewport's corner; eye depth -1 is window depth 1.
-  const VekViewport viewport(true);
-  const VekOrthoScope ortho(0, viewport.width, 0, viewport.height, 0, 1);
-  glBegin(GL_QUADS);
-  for (const CsgWindowRect& rect : rects) {
-    const GLint left = rect.x - viewport.x;
-    const GLint bottom = rect.y - viewport.y;
-    glVertex3i(left, bottom, -1);
-    glVertex3i(left + rect.width, bottom, -1);
-    glVertex3i(left + rect.width, bottom + rect.height, -1);
-    glVertex3i(left, bottom + rect.height, -1);
-  }
-  glEnd();
-}
-
 // Parity passes of a batch layer: the surviving surface lies inside every other intersected
 // and outside every other subtracted primitive; elsewhere it goes to the far plane. Members
 // are not tested: none has a fragment in another's rectangle, and none tests itself. The
@@ -291,28 +261,12 @@ void clipMembersToThemselves(const CsgProduct& product, const BatchLayer& layer)
   glClear(GL_STENCIL_BUFFER_BIT);
 }
 
-// The parity batches one candidate costs when it is tested against `tested` other items.
-std::size_t parityBatches(std::size_t tested, unsigned int batchBits) {
-  if (tested == 0) return 0;
-  return batchBits == 0 ? 1 : (tested + batchBits - 1) / batchBits;
-}
-
-// The passes, run by runRenderPasses with the attributes pushed and the store made.
+// The passes, run by runRenderPasses in the invisible-pass state, with stencilBits the parity
+// batch size (one bit per tested primitive). The depth function GL_ALWAYS is set once: later
+// candidates are drawn under the GL_LESS that each merge leaves, which gives the same result,
+// as a candidate hidden behind the saved result cannot win.
 void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
-                     CsgStatistics& statistics, CsgZBufferStore& store) {
-  if (options.msDriver) {
-    touchMatrixStacks();
-  }
-  // The parity batch size: one bit per tested primitive.
-  const unsigned int stencilBits = stencilBitCount();
-
-  // Invisible passes: depth and stencil only. The depth function GL_ALWAYS is set once:
-  // later candidates are drawn under the GL_LESS that each merge leaves, which gives the
-  // same result, as a candidate hidden behind the saved result cannot win.
-  beginInvisiblePasses(options);
-  // Every stencil clear resets all bits.
-  glStencilMask(~0u);
-
+                     CsgStatistics& statistics, CsgZBufferStore& store, unsigned int stencilBits) {
   CandidateGrid grid;
   bool haveResult = false;
   for (const CsgProduct& product : products) {
@@ -384,7 +338,7 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
           } else {
             // Candidate pass: only the j-th fragment per pixel (stencil count == j) is
             // written.
-            passNthFragment(j, ~0u);
+            passNthFragment(j, kAllStencilBits);
           }
           drawCandidate(product.items[i]);
         }
@@ -413,8 +367,6 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
 
 void renderGoldfeather(const CsgProducts& products, const CsgOptions& options,
                        CsgStatistics& statistics) {
-  statistics.stencilClears.active = true;
-  statistics.depthReads.active = true;
-  statistics.depthWrites.active = true;
-  runRenderPasses(drawGoldfeather, products, options, statistics);
+  runRenderPasses(drawGoldfeather, csgCountStencilClears | csgCountDepthReads | csgCountDepthWrites,
+                  products, options, statistics);
 }

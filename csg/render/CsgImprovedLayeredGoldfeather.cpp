@@ -35,8 +35,8 @@
 // with 8 bits) cannot be split further: it is recounted in all the bits (one stencil clear,
 // two more counting draws) and drawn with Layered Goldfeather's passes, each layer merged
 // into the result (one depth save and merge per layer), then coloured by one shading pass of
-// all such products after the last product. That is said once per selection, on the error
-// stream and as the statistics' notice; one still deeper loses its faces beyond 254.
+// all such products after the last product. The statistics keep that as their notice once per
+// selection; one still deeper loses its faces beyond 254.
 //
 // Coincident faces (docs/coincident-faces.md): the parity passes draw with GL_LEQUAL, each
 // face pulled toward the viewer by the coincidence margin (toggleParity), so a face at the
@@ -80,13 +80,10 @@ unsigned int bitsToCount(unsigned int k) {
   return bits;
 }
 
-// The passes, run by runRenderPasses with the attributes pushed and the store made.
+// The passes, run by runRenderPasses in the invisible-pass state.
 void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOptions& options,
-                                    CsgStatistics& statistics, CsgZBufferStore& store) {
-  if (options.msDriver) {
-    touchMatrixStacks();
-  }
-  const unsigned int stencilBits = stencilBitCount();
+                                    CsgStatistics& statistics, CsgZBufferStore& store,
+                                    unsigned int stencilBits) {
   // A group's count must fit in all bits but the top one, the first result bit.
   const unsigned int countLimit =
       stencilBits >= 2 ? std::min((1u << (stencilBits - 1)) - 1, layerCountLimit(stencilBits)) : 0;
@@ -118,15 +115,13 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
     if (counted.overflow) {
       // The product's layers are merged into the result one by one: Layered Goldfeather's
       // passes, recounted in all the bits, and shaded with the other such products at the end.
-      glStencilMask(~0u);
+      glStencilMask(kAllStencilBits);
       glClear(GL_STENCIL_BUFFER_BIT);
       ++statistics.stencilClears.value;
       const CsgProductLayers deep =
           countProductLayers(product, itemRects(product), layeredLimit, layeredLimit);
       layeredOverflow = layeredOverflow || deep.overflow;
-      statistics.frontDepthComplexity.value += static_cast<int>(deep.kA);
-      statistics.backDepthComplexity.value += static_cast<int>(deep.kB);
-      statistics.depthComplexity.value += static_cast<int>(deep.kA + deep.kB);
+      addLayerCounts(deep, statistics);
       CsgLayerMerge merge(store, statistics, merged);
       drawMergedLayers(product, deep, stencilBits, statistics, merge);
       merged = merged || deep.kA + deep.kB != 0;
@@ -139,9 +134,7 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
     const unsigned int counterBits = bitsToCount(counted.most);
     // Counter bits: at most 7 (a group counts at most 127), so the shift is defined.
     const GLuint layerMask = (GLuint{1} << counterBits) - 1;
-    statistics.frontDepthComplexity.value += static_cast<int>(kA);
-    statistics.backDepthComplexity.value += static_cast<int>(kB);
-    statistics.depthComplexity.value += static_cast<int>(layers);
+    addLayerCounts(counted, statistics);
     statistics.stencilKBits.value = counterBits;
     if (merged) {
       // Phase 1 changes depth only inside the layers' rectangles (the counting passes
@@ -149,7 +142,7 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
       store.save(counted.layered);
       ++statistics.depthReads.value;
     }
-    const std::size_t batches = parityBatchCount(product.items, product.items.size(), counterBits);
+    const std::size_t batches = parityBatches(primitiveCount(product.items), counterBits);
 
     // Phase 1: extract, test and record each layer. Stencil bits:
     //   below K:      fragment count, then parity bits of the batch being tested;
@@ -261,7 +254,7 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
     if (layeredOverflow) {
       line += ", one more than " + std::to_string(layeredLimit) + ": its deeper faces are left out";
     }
-    sayNoticeOnce(statistics, line);
+    statistics.keepNotice(line);
     // Shading pass of those products: their faces at the result's depth.
     shadeProducts(layered, options);
   }
@@ -277,16 +270,10 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
 
 void renderImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOptions& options,
                                       CsgStatistics& statistics) {
-  for (CsgStatistic<int>* statistic :
-       {&statistics.frontDepthComplexity, &statistics.backDepthComplexity,
-        &statistics.depthComplexity}) {
-    statistic->active = true;
-  }
-  for (CsgStatistic<unsigned int>* statistic :
-       {&statistics.stencilKBits, &statistics.stencilClears, &statistics.stencilReads,
-        &statistics.stencilWrites, &statistics.depthReads, &statistics.depthWrites,
-        &statistics.depthClears}) {
-    statistic->active = true;
-  }
-  runRenderPasses(drawImprovedLayeredGoldfeather, products, options, statistics);
+  runRenderPasses(drawImprovedLayeredGoldfeather,
+                  csgCountFrontDepthComplexity | csgCountBackDepthComplexity |
+                      csgCountDepthComplexity | csgCountStencilKBits | csgCountStencilClears |
+                      csgCountStencilReads | csgCountStencilWrites | csgCountDepthReads |
+                      csgCountDepthWrites | csgCountDepthClears,
+                  products, options, statistics);
 }

@@ -20,8 +20,7 @@
 // that an intersected primitive misses cannot survive and draws nothing, though its clears,
 // save and merge are counted. One stencil clear of the whole viewport starts the call.
 // A single primitive of more than 254 faces over a pixel (with 8 bits) cannot be split: its
-// deeper faces are left out, which is said once per selection, on the error stream and as
-// the statistics' notice.
+// deeper faces are left out, which the statistics keep as their notice once per selection.
 // Then one depth-only draw of the single-primitive products and the shading pass. The cost
 // follows the depth complexity and the area each layer covers rather than the number of
 // primitives.
@@ -49,21 +48,14 @@
 
 namespace {
 
-// The passes, run by runRenderPasses with the attributes pushed and the store made.
+// The passes, run by runRenderPasses in the invisible-pass state, with stencilBits the parity
+// batch size (one bit per tested primitive).
 void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& options,
-                            CsgStatistics& statistics, CsgZBufferStore& store) {
-  if (options.msDriver) {
-    touchMatrixStacks();
-  }
-  // The parity batch size: one bit per tested primitive.
-  const unsigned int stencilBits = stencilBitCount();
+                            CsgStatistics& statistics, CsgZBufferStore& store,
+                            unsigned int stencilBits) {
   // A layer's faces are counted in the whole stencil buffer.
   const unsigned int countLimit = layerCountLimit(stencilBits);
 
-  // Invisible passes: depth and stencil only.
-  beginInvisiblePasses(options);
-  // Every stencil clear resets all bits.
-  glStencilMask(~0u);
   // The counting passes and the layers touch the stencil buffer only inside their
   // rectangles and leave it clear there; this clear leaves it clear everywhere else.
   glClear(GL_STENCIL_BUFFER_BIT);
@@ -81,12 +73,10 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
     if (layers.overflow) {
       // One primitive alone is deeper than a count can hold; no count in these bits can pick
       // out its deeper faces.
-      sayNoticeOnce(statistics, "Layered: a primitive has more than " + std::to_string(countLimit) +
-                                    " faces over one pixel; its deeper faces are left out");
+      statistics.keepNotice("Layered: a primitive has more than " + std::to_string(countLimit) +
+                            " faces over one pixel; its deeper faces are left out");
     }
-    statistics.frontDepthComplexity.value += static_cast<int>(layers.kA);
-    statistics.backDepthComplexity.value += static_cast<int>(layers.kB);
-    statistics.depthComplexity.value += static_cast<int>(layers.kA + layers.kB);
+    addLayerCounts(layers, statistics);
     drawMergedLayers(product, layers, stencilBits, statistics, merge);
   }
 
@@ -100,11 +90,9 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
 
 void renderLayeredGoldfeather(const CsgProducts& products, const CsgOptions& options,
                               CsgStatistics& statistics) {
-  statistics.frontDepthComplexity.active = true;
-  statistics.backDepthComplexity.active = true;
-  statistics.depthComplexity.active = true;
-  statistics.stencilClears.active = true;
-  statistics.depthReads.active = true;
-  statistics.depthWrites.active = true;
-  runRenderPasses(drawLayeredGoldfeather, products, options, statistics);
+  runRenderPasses(drawLayeredGoldfeather,
+                  csgCountFrontDepthComplexity | csgCountBackDepthComplexity |
+                      csgCountDepthComplexity | csgCountStencilClears | csgCountDepthReads |
+                      csgCountDepthWrites,
+                  products, options, statistics);
 }

@@ -92,12 +92,8 @@ unsigned int layerCount(VekShape& shape, const CsgWindowRect& within,
     // Reading a stencil buffer that does not exist is a GL error; every count is 0.
     return 0;
   }
-  // Kept between calls, as in stencilHistogram.
-  static std::vector<unsigned char> bytes;
-  bytes.resize(static_cast<std::size_t>(within.width) * within.height);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(within.x, within.y, within.width, within.height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE,
-               bytes.data());
+  std::vector<unsigned char> bytes;
+  readStencil(within, bytes);
   // The bounds of the pixels of each count, rows bottom to top, in one pass.
   std::array<GLint, 256> left;
   std::array<GLint, 256> right;
@@ -244,6 +240,12 @@ CsgProductLayers countProductLayers(const CsgProduct& product,
   return layers;
 }
 
+void addLayerCounts(const CsgProductLayers& layers, CsgStatistics& statistics) {
+  statistics.frontDepthComplexity.value += static_cast<int>(layers.kA);
+  statistics.backDepthComplexity.value += static_cast<int>(layers.kB);
+  statistics.depthComplexity.value += static_cast<int>(layers.kA + layers.kB);
+}
+
 void drawMergedLayers(const CsgProduct& product, const CsgProductLayers& layers,
                       unsigned int stencilBits, CsgStatistics& statistics, CsgLayerMerge& merge) {
   const unsigned int kA = layers.kA;
@@ -254,7 +256,7 @@ void drawMergedLayers(const CsgProduct& product, const CsgProductLayers& layers,
     glClear(GL_STENCIL_BUFFER_BIT);
   }
 
-  const std::size_t batches = parityBatchCount(product.items, product.items.size(), stencilBits);
+  const std::size_t batches = parityBatches(primitiveCount(product.items), stencilBits);
   for (unsigned int l = 0; l < kA + kB; ++l) {
     // Outside its rectangle the layer has no fragment, or no point of the product: the
     // passes below would leave every pixel there as it was, so they are limited to it.
@@ -276,15 +278,15 @@ void drawMergedLayers(const CsgProduct& product, const CsgProductLayers& layers,
     // (subtracted) per pixel. Pixels with fewer fragments keep their depth.
     VekShapes drawn;
     layerPrimitives(product, layers, l, drawn);
-    drawLayer(layers.layers[l], drawn, ~0u);
+    drawLayer(layers.layers[l], drawn, kAllStencilBits);
     // Reset pass: counts back to 0 for the parity bits.
     glClear(GL_STENCIL_BUFFER_BIT);
     ++statistics.stencilClears.value;
     // Parity passes against every item, the layer's own included: with GL_LEQUAL a face
     // at the stored depth counts as in front, so the layer's primitive tests inside when
     // intersected (its front face flips the bit) and outside when subtracted (both do).
-    clipProductByParity(product.items, product.items.size(), stencilBits, GL_LEQUAL, ~0u,
-                        statistics, layers.itemRects[l], within);
+    clipProductByParity(product.items, product.items.size(), stencilBits, GL_LEQUAL,
+                        kAllStencilBits, statistics, layers.itemRects[l], within);
     merge.end();
   }
 }

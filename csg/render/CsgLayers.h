@@ -99,6 +99,9 @@ unsigned int layerCountLimit(unsigned int bits);
 CsgProductLayers countProductLayers(const CsgProduct& product,
                                     const std::vector<CsgWindowRect>& itemRects, unsigned int limit,
                                     unsigned int splitLimit);
+// Adds the layers to the depth-complexity counts: kA to the front, kB to the back, and all
+// of them to the total.
+void addLayerCounts(const CsgProductLayers& layers, CsgStatistics& statistics);
 // The passes of Layered Goldfeather for one product whose layers were counted in all the
 // stencil bits: per layer, the layer pass, the parity passes in batches of stencilBits, each
 // layer merged into the result by merge. Expects the invisible-pass state, a stencil write mask

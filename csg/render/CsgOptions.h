@@ -2,7 +2,8 @@
 #ifndef TARNEL_CSG_RENDER_CSGOPTIONS_H
 #define TARNEL_CSG_RENDER_CSGOPTIONS_H
 
-// A plain record; the members are in the order of the settings group.
+// A plain record; the members are in the order of the settings group, but the last, which the
+// program finds out about its context.
 struct CsgOptions {
   // Save and restore depth by copying inside the frame buffer instead of through memory.
   bool zBufferCopy = false;
@@ -26,6 +27,9 @@ struct CsgOptions {
   bool scsSubtraction = true;
   // Run the SCS clipping pass.
   bool scsZBufferClip = true;
+  // No setting: whether this context copies depth exactly (depthCopyIsExact). Copy mode copies
+  // only where it does, and goes through memory elsewhere.
+  bool depthCopiesExact = false;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include "csg/render/CsgStencilBits.h"
 #include "toolkit/framebuffer/FillViewport.h"
 #include "toolkit/framebuffer/VekGLScope.h"
+#include "toolkit/framebuffer/VekViewport.h"
 
 namespace {
 
@@ -12,13 +13,26 @@ namespace {
 // the stored point is inside the shape. No colour or depth is written.
 void setParityState(GLenum depthFunc) {
   glEnable(GL_STENCIL_TEST);
-  glStencilFunc(GL_ALWAYS, 0, ~0u);
+  glStencilFunc(GL_ALWAYS, 0, kAllStencilBits);
   glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(depthFunc);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+}
+
+// Clip pass state: the stencil test passes where the bits under stencilMask differ from mask,
+// and there depth is written under GL_ALWAYS; the stencil buffer is not written.
+void setClipState(std::uint32_t mask, GLuint stencilMask) {
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_NOTEQUAL, static_cast<GLint>(mask), stencilMask);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDisable(GL_CULL_FACE);
+  glStencilMask(0);
+  glDepthMask(GL_TRUE);
 }
 
 }  // namespace
@@ -50,15 +64,28 @@ void expectOutside(VekShape& shape, unsigned int bit, std::uint32_t& mask, GLenu
 void clipToParity(std::uint32_t mask, GLuint stencilMask) {
   const VekAttribScope scope(GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // Clip pass: pixels whose parity bits differ from the expected mask get far depth.
-  glEnable(GL_STENCIL_TEST);
-  glStencilFunc(GL_NOTEQUAL, static_cast<GLint>(mask), stencilMask);
-  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_ALWAYS);
-  glDisable(GL_CULL_FACE);
-  glStencilMask(0);
-  glDepthMask(GL_TRUE);
+  setClipState(mask, stencilMask);
   fillViewportFar();
+}
+
+void clipRectsToParity(std::uint32_t mask, const std::vector<CsgWindowRect>& rects) {
+  const VekAttribScope scope(GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Clip pass: pixels of the rectangles whose parity bits differ from the mask get far depth.
+  setClipState(mask, kAllStencilBits);
+  glDisable(GL_LIGHTING);
+  // One unit per pixel from the viewport's corner; eye depth -1 is window depth 1.
+  const VekViewport viewport(true);
+  const VekOrthoScope ortho(0, viewport.width, 0, viewport.height, 0, 1);
+  glBegin(GL_QUADS);
+  for (const CsgWindowRect& rect : rects) {
+    const GLint left = rect.x - viewport.x;
+    const GLint bottom = rect.y - viewport.y;
+    glVertex3i(left, bottom, -1);
+    glVertex3i(left + rect.width, bottom, -1);
+    glVertex3i(left + rect.width, bottom + rect.height, -1);
+    glVertex3i(left, bottom + rect.height, -1);
+  }
+  glEnd();
 }
 
 void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t skip,
@@ -112,12 +139,15 @@ std::vector<CsgWindowRect> itemRects(const CsgProduct& product) {
   return rects;
 }
 
-std::size_t parityBatchCount(const std::vector<CsgProductItem>& items, std::size_t skip,
-                             unsigned int batchBits) {
-  std::size_t tested = 0;
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    if (k != skip && items[k].primitive) ++tested;
+std::size_t primitiveCount(const std::vector<CsgProductItem>& items) {
+  std::size_t count = 0;
+  for (const CsgProductItem& item : items) {
+    if (item.primitive) ++count;
   }
-  if (batchBits == 0) return tested != 0 ? 1 : 0;
-  return (tested + batchBits - 1) / batchBits;
+  return count;
+}
+
+std::size_t parityBatches(std::size_t tested, unsigned int batchBits) {
+  if (tested == 0) return 0;
+  return batchBits == 0 ? 1 : (tested + batchBits - 1) / batchBits;
 }

@@ -42,6 +42,9 @@ void expectOutside(VekShape& shape, unsigned int bit, std::uint32_t& mask, GLenu
 // the far plane; the others keep theirs. Colour writes are the caller's; the rest of the
 // state is restored.
 void clipToParity(std::uint32_t mask, GLuint stencilMask);
+// The same over the window rectangles only, by all the stencil bits, with one quad per
+// rectangle covering exactly its pixels; pixels outside them are untouched.
+void clipRectsToParity(std::uint32_t mask, const std::vector<CsgWindowRect>& rects);
 
 // One parity batch run over a product: every item but `skip` (pass items.size() to test
 // all) is tested on the next stencil bit, expected inside when intersected and outside
@@ -63,8 +66,10 @@ void clipProductByParity(const std::vector<CsgProductItem>& items, std::size_t s
                          const CsgWindowRect& within = {});
 // The window rectangle of every item's primitive (the viewport for an item without one).
 std::vector<CsgWindowRect> itemRects(const CsgProduct& product);
-// The number of batches clipProductByParity runs over the items.
-std::size_t parityBatchCount(const std::vector<CsgProductItem>& items, std::size_t skip,
-                             unsigned int batchBits);
+// The number of parity batches that test `tested` items, batchBits to a batch (all in one with
+// batchBits 0): as many as clipProductByParity runs.
+std::size_t parityBatches(std::size_t tested, unsigned int batchBits);
+// The number of items with a primitive: those a parity run over all the items tests.
+std::size_t primitiveCount(const std::vector<CsgProductItem>& items);
 
 #endif

@@ -64,14 +64,6 @@ void drawPrimitive(const CsgProductItem& item) {
   if (item.primitive) item.primitive->draw();
 }
 
-void setLighting(const CsgOptions& options) {
-  if (options.nvidiaHardware) {
-    glEnable(GL_LIGHTING);
-  } else {
-    glDisable(GL_LIGHTING);
-  }
-}
-
 // Largest stencil reference that fits the stencil buffer: 2^bits - 1, all 32 bits for a
 // buffer of 32 or more, 0 for a context without one.
 GLuint stencilMaximum(unsigned int bits) {
@@ -99,10 +91,10 @@ void intersectionPass(const CsgProduct& product, const CsgWindowRect& rect,
                              GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_SCISSOR_BIT);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDepthMask(GL_TRUE);
-  glStencilMask(~0u);
+  glStencilMask(kAllStencilBits);
   glDisable(GL_STENCIL_TEST);
   glDisable(GL_NORMALIZE);
-  setLighting(options);
+  setInvisibleLighting(options);
   glClearStencil(0);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
@@ -139,7 +131,7 @@ void intersectionPass(const CsgProduct& product, const CsgWindowRect& rect,
     // batch's size means the point lies inside each of them.
     pullTowardViewer();
     glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_ALWAYS, 0, ~0u);
+    glStencilFunc(GL_ALWAYS, 0, kAllStencilBits);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     glCullFace(GL_FRONT);
     glEnable(GL_CULL_FACE);
@@ -153,7 +145,7 @@ void intersectionPass(const CsgProduct& product, const CsgWindowRect& rect,
     // Outside-reset pass: count != batch size -> far depth; every stencil value returns
     // to 0.
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glStencilFunc(GL_NOTEQUAL, batch, ~0u);
+    glStencilFunc(GL_NOTEQUAL, batch, kAllStencilBits);
     glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
     glDepthFunc(GL_ALWAYS);
     glDepthMask(GL_TRUE);
@@ -176,7 +168,7 @@ void subtractionPass(const CsgProduct& product, const CsgWindowRect& rect,
                              GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_SCISSOR_BIT);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDepthMask(GL_TRUE);
-  glStencilMask(~0u);
+  glStencilMask(kAllStencilBits);
   glClearStencil(0);
   glEnable(GL_STENCIL_TEST);
   glEnable(GL_DEPTH_TEST);
@@ -186,7 +178,7 @@ void subtractionPass(const CsgProduct& product, const CsgWindowRect& rect,
   } else {
     glDisable(GL_CULL_FACE);
   }
-  setLighting(options);
+  setInvisibleLighting(options);
 
   // Without stencil bits the maximum is 0 and every entry starts with a clear.
   const GLuint maxRef = stencilMaximum(stencilBitCount());
@@ -246,7 +238,7 @@ void clipPass(const CsgProduct& product) {
   glDepthFunc(GL_LESS);
   glDepthMask(GL_FALSE);
   glEnable(GL_STENCIL_TEST);
-  glStencilFunc(GL_ALWAYS, 1, ~0u);
+  glStencilFunc(GL_ALWAYS, 1, kAllStencilBits);
   glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
   for (const CsgProductItem& item : product.items) {
     if (item.intersected) drawPrimitive(item);
@@ -256,7 +248,7 @@ void clipPass(const CsgProduct& product) {
   glDisable(GL_CULL_FACE);
   glDepthFunc(GL_ALWAYS);
   glDepthMask(GL_TRUE);
-  glStencilFunc(GL_EQUAL, 1, 0xFFFF);
+  glStencilFunc(GL_EQUAL, 1, kAllStencilBits);
   glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
   fillViewportFar();
 }
@@ -345,21 +337,14 @@ std::vector<Passes> planPasses(const CsgProducts& products,
 }
 
 // Every product through its passes, merged into the result, then the shading pass; run by
-// runRenderPasses with the attributes pushed and the store made.
+// runRenderPasses in the invisible-pass state. The subtraction passes read the stencil bits
+// themselves.
 void drawProducts(const CsgProducts& products, const CsgOptions& options, CsgStatistics& statistics,
-                  CsgZBufferStore& store) {
-  if (options.msDriver) touchMatrixStacks();
-  setLighting(options);
-  glDisable(GL_NORMALIZE);
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+                  CsgZBufferStore& store, unsigned int stencilBits) {
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_ALWAYS);
-  glDepthMask(GL_TRUE);
   glDisable(GL_STENCIL_TEST);
-  glStencilMask(~0u);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  const unsigned int stencilBits = stencilBitCount();
   // The products that get passes (a one-item product after another product gets none) and
   // their sequences, chosen before any pass is drawn, so that the choice runs while the
   // rasteriser is idle rather than beside it.
@@ -419,11 +404,8 @@ void drawProducts(const CsgProducts& products, const CsgOptions& options, CsgSta
 void renderSCS(const CsgProducts& products, const CsgOptions& options, CsgStatistics& statistics) {
   // The counts of every frame, zero included; stencilBits only once a subtraction pass
   // has read it.
-  statistics.depthReads.active = true;
-  statistics.depthWrites.active = true;
-  statistics.depthClears.active = true;
-  statistics.stencilClears.active = true;
-  statistics.intersections.active = true;
-  statistics.subtractions.active = true;
-  runRenderPasses(drawProducts, products, options, statistics);
+  runRenderPasses(drawProducts,
+                  csgCountDepthReads | csgCountDepthWrites | csgCountDepthClears |
+                      csgCountStencilClears | csgCountIntersections | csgCountSubtractions,
+                  products, options, statistics);
 }

@@ -200,9 +200,10 @@ bool walkGraph(const CsgProduct& product, const CsgOptions& options, CsgSequence
   return true;
 }
 
-void addEncodeTime(const VekStopwatch& stopwatch, CsgStatistics& statistics) {
+// Adds the real milliseconds since start, whatever the animation clock does.
+void addEncodeTime(int start, CsgStatistics& statistics) {
   statistics.encodeTime.active = true;
-  statistics.encodeTime.value += stopwatch.ticks();
+  statistics.encodeTime.value += clockMilliseconds() - start;
 }
 
 }  // namespace
@@ -237,15 +238,15 @@ CsgSequence ringSequence(unsigned int m) {
 
 CsgSequence graphSequence(const CsgProduct& product, const CsgOptions& options,
                           CsgStatistics& statistics) {
-  const VekStopwatch stopwatch;
+  const int start = clockMilliseconds();
   CsgSequence sequence;
-  if (walkGraph(product, options, sequence)) addEncodeTime(stopwatch, statistics);
+  if (walkGraph(product, options, sequence)) addEncodeTime(start, statistics);
   return sequence;
 }
 
 void chooseSequence(const CsgProduct& product, const CsgOptions& options, CsgSequence& sequence,
                     CsgStatistics& statistics) {
-  const VekStopwatch stopwatch;
+  const int start = clockMilliseconds();
   if (options.overlapGraph) {
     walkGraph(product, options, sequence);
   } else {
@@ -268,7 +269,7 @@ void chooseSequence(const CsgProduct& product, const CsgOptions& options, CsgSeq
       sequence.push_back(subtracted[object]);
     }
   }
-  addEncodeTime(stopwatch, statistics);
+  addEncodeTime(start, statistics);
 }
 
 std::string sequenceText(const CsgSequence& sequence, const CsgProduct& product) {

@@ -1,8 +1,15 @@
-// Stencil bits: how many the context has, one bit as a mask, and the fragment-count state.
+// Stencil bits: how many the context has, masks, the fragment-count state and reading them back.
 #ifndef TARNEL_CSG_RENDER_CSGSTENCILBITS_H
 #define TARNEL_CSG_RENDER_CSGSTENCILBITS_H
 
 #include <GL/gl.h>
+
+#include <vector>
+
+#include "csg/render/CsgWindowRect.h"
+
+// The stencil mask of all bits, whatever the stencil buffer holds.
+constexpr GLuint kAllStencilBits = ~GLuint{0};
 
 // GL_STENCIL_BITS of the current context (0 when it has no stencil buffer).
 unsigned int stencilBitCount();
@@ -16,5 +23,10 @@ GLuint bitMask(unsigned int bit);
 // they hold n, and while the bits of keyMask hold key, passes: the n-th fragment (from 0,
 // in drawing order) of each pixel so marked.
 void passNthFragment(unsigned int n, GLuint countMask, GLuint keyMask = 0, GLuint key = 0);
+
+// The stencil values under a non-empty window rectangle, one byte per pixel, rows bottom to
+// top, into bytes (resized to fit); leaves the pack alignment at 1. The context must have a
+// stencil buffer.
+void readStencil(const CsgWindowRect& rect, std::vector<unsigned char>& bytes);
 
 #endif

@@ -1,14 +1,9 @@
 // Saves the depth buffer that holds the CSG result so far and merges it back after a pass.
 #include "csg/render/CsgZBufferStore.h"
 
-#include <cstdio>
-
 #include "toolkit/framebuffer/VekGLScope.h"
 
 namespace {
-
-bool copiesExactly = false;
-bool toldInexact = false;
 
 // The state restore leaves in force, on purpose: the renderers set what they need next, and
 // Goldfeather keeps drawing with this depth function.
@@ -29,25 +24,16 @@ bool contains(const CsgWindowRect& outer, const CsgWindowRect& inner) {
 
 }  // namespace
 
-void setDepthCopyExact(bool exact) {
-  copiesExactly = exact;
-}
-
-bool depthCopyExact() {
-  return copiesExactly;
-}
-
 const char* depthCopyNotice() {
   return "This OpenGL does not copy depth exactly: copy mode saves depth through memory.";
 }
 
 bool storeCopies(const CsgOptions& options) {
-  if (!options.zBufferCopy) return false;
-  if (!copiesExactly && !toldInexact) {
-    toldInexact = true;
-    std::fprintf(stderr, "%s\n", depthCopyNotice());
-  }
-  return copiesExactly;
+  return options.zBufferCopy && options.depthCopiesExact;
+}
+
+bool copyModeGoesThroughMemory(const CsgOptions& options) {
+  return options.zBufferCopy && !options.depthCopiesExact;
 }
 
 // glCopyPixels reads window coordinates while the raster position follows the viewport,
@@ -79,7 +65,7 @@ void CsgZBufferStore::save(const std::vector<CsgWindowRect>& rects) {
   if (saved_.empty()) return;
   if (!copy_) {
     memory_.resize(size);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    const VekClientAttribScope pixelStore(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
@@ -89,7 +75,6 @@ void CsgZBufferStore::save(const std::vector<CsgWindowRect>& rects) {
       glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_DEPTH_COMPONENT, GL_FLOAT,
                    memory_.data() + offsets_[i]);
     }
-    glPopClientAttrib();
     return;
   }
   const VekAttribScope attributes(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT |
@@ -131,8 +116,8 @@ void CsgZBufferStore::restoreRect(std::size_t index, const CsgWindowRect& rect) 
   const CsgWindowRect& saved = saved_[index];
   if (!copy_) {
     // The draw sets the raster position (and with it the raster colour).
-    glPushAttrib(GL_CURRENT_BIT);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    const VekAttribScope current(GL_CURRENT_BIT);
+    const VekClientAttribScope pixelStore(GL_CLIENT_PIXEL_STORE_BIT);
     const VekOrthoScope ortho(0, viewport_.width, 0, viewport_.height, 0, 1);
     glRasterPos2i(rect.x - viewport_.x, rect.y - viewport_.y);
     // Rows of the saved rectangle, starting at rect's corner inside it.
@@ -142,8 +127,6 @@ void CsgZBufferStore::restoreRect(std::size_t index, const CsgWindowRect& rect) 
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, rect.x - saved.x);
     glDrawPixels(rect.width, rect.height, GL_DEPTH_COMPONENT, GL_FLOAT,
                  memory_.data() + offsets_[index]);
-    glPopClientAttrib();
-    glPopAttrib();
     return;
   }
   const VekAttribScope viewportOnly(GL_VIEWPORT_BIT | GL_CURRENT_BIT);

@@ -59,14 +59,12 @@ class CsgZBufferStore {
   std::vector<float> memory_;
 };
 
-// Whether this context copies depth exactly with glCopyPixels, as depthCopyIsExact finds
-// it; the viewer sets it once at start. Until then it is false.
-void setDepthCopyExact(bool exact);
-bool depthCopyExact();
-// What a renderer's store does for the options: copy only where the context copies depth
-// exactly, and otherwise go through memory. The first time copy mode is asked for on a
-// context whose copies are inexact, writes depthCopyNotice() to standard error.
+// What a renderer's store does for the options: copy only where copy mode is asked for and
+// the context copies depth exactly (options.depthCopiesExact), and otherwise go through
+// memory.
 bool storeCopies(const CsgOptions& options);
+// Whether copy mode is asked for but goes through memory, as the program tells its user.
+bool copyModeGoesThroughMemory(const CsgOptions& options);
 // The line telling the user that copy mode goes through memory on this context.
 const char* depthCopyNotice();
 

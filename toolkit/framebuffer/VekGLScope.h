@@ -1,4 +1,5 @@
-// Guards that bracket GL attribute and matrix changes so a scope restores what it changed.
+// Guards that bracket GL attribute, client attribute and matrix changes so a scope restores what it
+// changed.
 #ifndef TARNEL_TOOLKIT_FRAMEBUFFER_VEKGLSCOPE_H
 #define TARNEL_TOOLKIT_FRAMEBUFFER_VEKGLSCOPE_H
 
@@ -11,6 +12,16 @@ class VekAttribScope {
   ~VekAttribScope() { glPopAttrib(); }
   VekAttribScope(const VekAttribScope&) = delete;
   VekAttribScope& operator=(const VekAttribScope&) = delete;
+};
+
+// Pushes the given client attribute groups (pixel store modes, vertex arrays); pops them when
+// the scope ends.
+class VekClientAttribScope {
+ public:
+  explicit VekClientAttribScope(GLbitfield mask) { glPushClientAttrib(mask); }
+  ~VekClientAttribScope() { glPopClientAttrib(); }
+  VekClientAttribScope(const VekClientAttribScope&) = delete;
+  VekClientAttribScope& operator=(const VekClientAttribScope&) = delete;
 };
 
 // Pushes the projection matrix and sets it to an orthographic box, then pushes the

@@ -30,8 +30,7 @@ class VekStopwatch {
   double seconds() const;
 
   // Elapsed milliseconds: the frozen time minus the start while the clock is
-  // frozen, else the real clock minus the start. The renderers time their passes
-  // with it.
+  // frozen, else the real clock minus the start.
   int ticks() const;
 
   // Clock value, in milliseconds, taken at the last restart.

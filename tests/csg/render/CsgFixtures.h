@@ -209,20 +209,6 @@ inline CsgProduct product(const std::vector<std::pair<ReferenceCountPtr<VekShape
   return result;
 }
 
-// Sets whether the renderers may copy depth for the scope (setDepthCopyExact), and puts
-// back what was set. Tests of the copy path itself trust it, whatever this context's copies
-// are worth, and allow for them.
-class CopyTrust {
- public:
-  explicit CopyTrust(bool exact) : before_(depthCopyExact()) { setDepthCopyExact(exact); }
-  ~CopyTrust() { setDepthCopyExact(before_); }
-  CopyTrust(const CopyTrust&) = delete;
-  CopyTrust& operator=(const CopyTrust&) = delete;
-
- private:
-  bool before_;
-};
-
 }  // namespace csgfixtures
 
 #endif

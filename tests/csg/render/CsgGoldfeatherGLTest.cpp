@@ -69,6 +69,8 @@ class CsgGoldfeatherFamilyGLTest
     csgview::setUpView();
     glEnable(GL_CULL_FACE);
     options_.zBufferCopy = std::get<1>(GetParam());
+    // Copy mode copies for real: these tests allow for inexact copies.
+    options_.depthCopiesExact = true;
   }
 
   // Renders, and checks the state the renderer must leave: the viewport and the tests as
@@ -95,9 +97,6 @@ class CsgGoldfeatherFamilyGLTest
 
   CsgOptions options_;
   CsgStatistics statistics_;
-
-  // Copy mode copies for real: these tests allow for inexact copies.
-  const csgfixtures::CopyTrust trust_{true};
 };
 
 TEST_P(CsgGoldfeatherFamilyGLTest, SubtractingAShapeOutsideLeavesTheShape) {
@@ -429,8 +428,8 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, ImprovedSavesTheStencilWhenResultBitsRunO
 // One primitive deeper than a count holds: 130 stacked squares for Improved (which counts to
 // 127 beside its result bits, and draws that product with Layered's passes instead), 300 for
 // Layered (which counts to 254 and leaves the deeper faces out). Each says so once per
-// selection, on the error stream and as the report's last line, until the statistics are
-// reset; the report is unchanged without a notice.
+// selection as the report's last line, until the statistics are reset, and writes nothing to
+// the error stream (the program says it there); the report is unchanged without a notice.
 TEST_F(CsgGoldfeatherStatisticsGLTest, LayeredSayOncePerSelectionWhenAPrimitiveIsTooDeep) {
   struct Case {
     const char* name;
@@ -468,8 +467,7 @@ TEST_F(CsgGoldfeatherStatisticsGLTest, LayeredSayOncePerSelectionWhenAPrimitiveI
       quiet.notice.clear();
       EXPECT_EQ(statistics.report(), quiet.report() + "\n" + c.notice);
     }
-    const std::string line = std::string(c.notice) + "\n";
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), line + line);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(statistics.backDepthComplexity.value, c.counted);
   }

@@ -24,7 +24,6 @@
 
 namespace {
 
-using csgfixtures::CopyTrust;
 using csgfixtures::Renderer;
 
 // As in CsgRenderGLTest: within two steps of the 24-bit buffer on shallow faces, larger
@@ -147,7 +146,6 @@ TEST_P(CsgManyLayersGLTest, MatchesTheReference) {
   const CsgView view = csgdepth::standardView();
   const CsgReferenceImage& expected = input.expected;
 
-  const CopyTrust trust(false);
   const csgcolour::FlatColours flat;
   csgframe::drawFrame(shape.products(), algorithm.render, CsgOptions(), view);
   EXPECT_TRUE(csgdepth::depthMatches(gltest::readDepth(0, 0, view.width, view.height), expected,
@@ -194,7 +192,6 @@ TEST(CsgDeepPrimitiveGLTest, LayeredAndImprovedMatchTheReference) {
         CsgReference(shape.trees[static_cast<std::size_t>(tree)]).render(view);
     for (const Algorithm& algorithm : {kAlgorithms[1], kAlgorithms[2]}) {
       SCOPED_TRACE(std::string(algorithm.name) + " tree " + std::to_string(tree));
-      const CopyTrust trust(false);
       const csgcolour::FlatColours flat;
       pixelexpect::resetState();
       glClearColor(csgcolour::kBackground[0] / 255.0f, csgcolour::kBackground[1] / 255.0f,
@@ -206,9 +203,7 @@ TEST(CsgDeepPrimitiveGLTest, LayeredAndImprovedMatchTheReference) {
       csgdepth::applyView(view);
       CsgOptions options;
       CsgStatistics statistics;
-      testing::internal::CaptureStderr();
       algorithm.render(shape.products(), options, statistics);
-      testing::internal::GetCapturedStderr();
       EXPECT_GT(statistics.frontDepthComplexity.value, 127);
       EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
       EXPECT_TRUE(csgdepth::depthMatches(gltest::readDepth(0, 0, view.width, view.height), expected,

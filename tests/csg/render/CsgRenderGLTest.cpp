@@ -25,11 +25,11 @@
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
 #include "toolkit/framebuffer/DepthCopyCheck.h"
+#include "toolkit/shapes/VekStopwatch.h"
 
 namespace {
 
 using csgfixtures::Case;
-using csgfixtures::CopyTrust;
 using csgfixtures::Fixture;
 using csgfixtures::kCases;
 using csgfixtures::kFixtures;
@@ -97,7 +97,7 @@ TEST_P(CsgRenderGLTest, DepthMatchesTheReference) {
   CsgOptions options = c.options();
   // Copy mode copies for real here, whatever the context's copies are worth: depth is
   // compared with a tolerance that allows for them.
-  const CopyTrust trust(true);
+  options.depthCopiesExact = true;
   const std::vector<float> depth = renderDepth(shape, c.render, options, fixture.faceOn);
   const int width =
       c.zBufferCopy ? csgdepth::standardView().width / 2 : csgdepth::standardView().width;
@@ -126,7 +126,7 @@ TEST_P(CsgRenderGLTest, ColourMatchesTheReference) {
   }
   const CsgShape& shape = *kept;
   CsgOptions options = c.options();
-  const CopyTrust trust(csgframe::contextCopiesDepthExactly());
+  options.depthCopiesExact = csgframe::contextCopiesDepthExactly();
   const csgcolour::FlatColours flat;
   const int width = drawFrame(shape, c.render, options, kColourSize, fixture.faceOn);
   const std::vector<unsigned char> rgb = gltest::readRGB(0, 0, width, kColourSize);
@@ -143,7 +143,6 @@ TEST(CsgRenderStateGLTest, EveryRendererLeavesTheStateAsFound) {
   for (const Case& c : kCases) {
     for (const bool trusted : {true, false}) {
       SCOPED_TRACE(::testing::Message() << c.name << (trusted ? "" : ", copies untrusted"));
-      const CopyTrust trust(trusted);
       pixelexpect::resetState();
       csgdepth::applyView(csgdepth::standardView());
       gltest::setUnusualState();
@@ -160,12 +159,57 @@ TEST(CsgRenderStateGLTest, EveryRendererLeavesTheStateAsFound) {
       glPixelStorei(GL_PACK_ALIGNMENT, 2);
       const gltest::GLStateSnapshot before = gltest::GLStateSnapshot::takeWide();
       CsgOptions options = c.options();
+      options.depthCopiesExact = trusted;
       CsgStatistics statistics;
       c.render(shape.products(), options, statistics);
       EXPECT_TRUE(gltest::stateKept(before));
       gltest::clearUnusualState();
     }
   }
+  pixelexpect::resetState();
+}
+
+// The renderers tell nobody anything themselves: copy mode going through memory writes nothing
+// to standard error, however often it is asked for (the program says so to its user).
+TEST(CsgRenderQuietGLTest, RenderersWriteNothingToStandardError) {
+  CsgShape shape;
+  load(shape, kFixtures[0].model);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CsgOptions options = c.options();
+    options.depthCopiesExact = false;
+    CsgStatistics statistics;
+    ::testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 2; ++frame) {
+      pixelexpect::resetState();
+      csgdepth::applyView(csgdepth::standardView());
+      c.render(shape.products(), options, statistics);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  }
+  pixelexpect::resetState();
+}
+
+// Draw time is real time whatever the animation clock does: with the clock frozen, as the
+// viewer's fixed 40 ms steps freeze it, every renderer still adds the milliseconds its passes
+// took. A frame may take less than one, so frames are drawn until one crosses a millisecond.
+TEST(CsgRenderTimeGLTest, DrawTimeIsRealTimeWithTheClockFrozen) {
+  CsgShape shape;
+  load(shape, kFixtures[0].model);
+  freezeClock();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const CsgOptions options = c.options();
+    CsgStatistics statistics;
+    for (int frame = 0; frame < 100 && statistics.drawTime.value == 0; ++frame) {
+      pixelexpect::resetState();
+      csgdepth::applyView(csgdepth::standardView());
+      c.render(shape.products(), options, statistics);
+      advanceClock(40);
+    }
+    EXPECT_GT(statistics.drawTime.value, 0);
+  }
+  thawClock();
   pixelexpect::resetState();
 }
 
@@ -178,7 +222,6 @@ TEST(CsgRenderDegenerateGLTest, DegenerateInputsDrawNothing) {
   CsgProducts empties;
   empties.push_back(CsgProduct());
   empties.push_back(CsgProduct());
-  const CopyTrust trust(true);
   struct Input {
     const char* name;
     const CsgProducts& products;
@@ -200,6 +243,7 @@ TEST(CsgRenderDegenerateGLTest, DegenerateInputsDrawNothing) {
       csgdepth::applyView(csgdepth::standardView());
       if (input.noPixels) glViewport(0, 0, 0, 0);
       CsgOptions options = c.options();
+      options.depthCopiesExact = true;
       CsgStatistics statistics;
       c.render(input.products, options, statistics);
       EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

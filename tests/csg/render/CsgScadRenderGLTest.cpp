@@ -28,7 +28,6 @@
 namespace {
 
 using csgfixtures::Case;
-using csgfixtures::CopyTrust;
 using csgfixtures::kCases;
 
 // The example files, written by hand in OpenSCAD's form; every colour channel is 0 or 1,
@@ -74,9 +73,12 @@ const CsgReferenceImage& referenceImage(const std::string& name, const CsgShape&
   return cache[key] = reference.render(csgdepth::standardView(width, height));
 }
 
-// csgframe::drawFrame with the case's options, in the standard view of the given size.
-int drawFrame(const CsgShape& shape, const Case& c, int size) {
-  return csgframe::drawFrame(shape.products(), c.render, c.options(),
+// csgframe::drawFrame with the case's options, copy mode copying where copiesExact says so, in
+// the standard view of the given size.
+int drawFrame(const CsgShape& shape, const Case& c, bool copiesExact, int size) {
+  CsgOptions options = c.options();
+  options.depthCopiesExact = copiesExact;
+  return csgframe::drawFrame(shape.products(), c.render, options,
                              csgdepth::standardView(size, size));
 }
 
@@ -86,8 +88,7 @@ TEST_P(CsgScadRenderGLTest, DepthMatchesTheReference) {
   const std::string name = std::get<0>(GetParam());
   const Case& c = std::get<1>(GetParam());
   const CsgShape& shape = example(name);
-  const CopyTrust trust(true);
-  const int width = drawFrame(shape, c, 96);
+  const int width = drawFrame(shape, c, true, 96);
   const std::vector<float> depth = gltest::readDepth(0, 0, width, 96);
   EXPECT_TRUE(csgdepth::depthMatches(depth, referenceImage(name, shape, width, 96), kTolerance,
                                      kJump, kMinCovered));
@@ -98,9 +99,8 @@ TEST_P(CsgScadRenderGLTest, ColourMatchesTheReference) {
   const Case& c = std::get<1>(GetParam());
   ASSERT_GE(gltest::windowSize(), kColourSize);
   const CsgShape& shape = example(name);
-  const CopyTrust trust(csgframe::contextCopiesDepthExactly());
   const csgcolour::FlatColours flat;
-  const int width = drawFrame(shape, c, kColourSize);
+  const int width = drawFrame(shape, c, csgframe::contextCopiesDepthExactly(), kColourSize);
   const std::vector<unsigned char> rgb = gltest::readRGB(0, 0, width, kColourSize);
   EXPECT_TRUE(csgcolour::colourMatches(rgb, referenceImage(name, shape, width, kColourSize), kJump,
                                        kMinCovered));

@@ -60,6 +60,8 @@ class CsgScsGLTest : public ::testing::Test {
   void SetUp() override {
     csgview::setUpView();
     glEnable(GL_CULL_FACE);
+    // Copy mode copies for real: these tests allow for inexact copies.
+    options_.depthCopiesExact = true;
   }
 
   // Renders and checks that the state the renderer may not change comes back as it was.
@@ -88,9 +90,6 @@ class CsgScsGLTest : public ::testing::Test {
 
   CsgOptions options_;
   CsgStatistics statistics_;
-
-  // Copy mode copies for real: these tests allow for inexact copies.
-  const csgfixtures::CopyTrust trust_{true};
 };
 
 // A slab with a box drilled right through it (B1) and a pocket whose floor lies inside it

@@ -331,23 +331,28 @@ TEST_F(CsgZBufferStoreModeGLTest, MemoryRoundTripIsExact) {
 
 namespace {
 
-// Copy mode copies only where depth copies are trusted; the first time it is asked for
-// where they are not, the user is told once on standard error.
-TEST(CsgZBufferStoreCopyTrustTest, CopyModeCopiesOnlyWhereTrustedAndSaysSoOnce) {
-  CsgOptions memory, copy;
-  copy.zBufferCopy = true;
-  setDepthCopyExact(true);
-  ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(storeCopies(memory));
-  EXPECT_TRUE(storeCopies(copy));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-
-  setDepthCopyExact(false);
-  ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(storeCopies(memory));
-  EXPECT_FALSE(storeCopies(copy));
-  EXPECT_FALSE(storeCopies(copy));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(depthCopyNotice()) + "\n");
+// Copy mode copies only where the options say the context's depth copies are exact, and goes
+// through memory elsewhere.
+TEST(CsgZBufferStoreCopyTrustTest, CopyModeCopiesOnlyWhereTheOptionsTrustIt) {
+  const struct {
+    bool zBufferCopy;
+    bool exact;
+    bool copies;
+    bool throughMemory;
+  } cases[] = {
+      {false, false, false, false},
+      {true, false, false, true},
+      {false, true, false, false},
+      {true, true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "copy " << c.zBufferCopy << ", exact " << c.exact);
+    CsgOptions options;
+    options.zBufferCopy = c.zBufferCopy;
+    options.depthCopiesExact = c.exact;
+    EXPECT_EQ(storeCopies(options), c.copies);
+    EXPECT_EQ(copyModeGoesThroughMemory(options), c.throughMemory);
+  }
 }
 
 }  // namespace
