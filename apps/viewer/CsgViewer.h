@@ -13,7 +13,6 @@
 #include "apps/viewer/DepthRange.h"
 #include "apps/viewer/FrameRateMeter.h"
 #include "apps/viewer/ViewerMenu.h"
-#include "csg/model/CsgHistograms.h"
 #include "csg/render/CsgShape.h"
 #include "csg/verify/CsgVerify.h"
 #include "toolkit/color/VekColor.h"
@@ -25,6 +24,7 @@
 #include "toolkit/fields/VekField.h"
 #include "toolkit/fields/VekFieldEditor.h"
 #include "toolkit/math/Matrix.h"
+#include "toolkit/shapes/VekFrameHistograms.h"
 #include "toolkit/shapes/VekInterpolator.h"
 #include "toolkit/shapes/VekSkySphere.h"
 #include "toolkit/shapes/VekStopwatch.h"
@@ -251,7 +251,7 @@ class CsgViewer : public GlutWindowExaminer {
   mutable std::string depthCutLine_;
   mutable Matrix depthCutView_;
   mutable bool depthCutStale_ = true;
-  CsgHistograms histograms_;
+  VekFrameHistograms histograms_;
   bool degrade_ = true;
   // The user was told that copy mode goes through memory on this context.
   bool toldCopiesInexact_ = false;

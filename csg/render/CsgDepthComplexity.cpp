@@ -19,16 +19,6 @@ const VekColor* const depthComplexityColors[15] = {
     &namedColors::darkGreen, &namedColors::black,   &namedColors::grey0,  &namedColors::grey20,
     &namedColors::grey40,    &namedColors::grey60,  &namedColors::grey80};
 
-// The largest count with a pixel (0 when none has one).
-std::uint8_t largestCount(const CsgStencilHistogram& histogram) {
-  for (std::size_t value = histogram.size() - 1; value > 0; --value) {
-    if (histogram[value] != 0) {
-      return static_cast<std::uint8_t>(value);
-    }
-  }
-  return 0;
-}
-
 }  // namespace
 
 void countDepthComplexity(VekShape& shape) {
@@ -84,27 +74,24 @@ std::uint8_t maxDepthComplexity(VekShape& shape, const CsgWindowRect& rect) {
     countDepthComplexity(shape);
   }
   stencilHistogram(histogram, rect);
-  return largestCount(histogram);
+  for (std::size_t value = histogram.size() - 1; value > 0; --value) {
+    if (histogram[value] != 0) {
+      return static_cast<std::uint8_t>(value);
+    }
+  }
+  return 0;
 }
 
 unsigned int estimateDepthComplexity(const std::vector<CsgProductItem>& items,
                                      const std::vector<unsigned int>& indices,
                                      const CsgOptions& options) {
-  return estimateDepthComplexities(items, {indices}, options).front();
-}
-
-std::vector<unsigned int> estimateDepthComplexities(
-    const std::vector<CsgProductItem>& items, const std::vector<std::vector<unsigned int>>& groups,
-    const CsgOptions& options) {
-  std::vector<VekShapes> shapes(groups.size());
-  // The pixels each group's primitives draw lie within the box around their rectangles.
-  std::vector<CsgWindowRect> boxes(groups.size());
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    for (unsigned int index : groups[g]) {
-      if (index < items.size() && items[index].primitive) {
-        shapes[g].push_back(items[index].primitive);
-        boxes[g] = bound(boxes[g], windowRect(*items[index].primitive));
-      }
+  VekShapes shapes;
+  // The pixels the primitives draw lie within the box around their rectangles.
+  CsgWindowRect box;
+  for (unsigned int index : indices) {
+    if (index < items.size() && items[index].primitive) {
+      shapes.push_back(items[index].primitive);
+      box = bound(box, windowRect(*items[index].primitive));
     }
   }
   if (options.cullFaces) {
@@ -112,34 +99,8 @@ std::vector<unsigned int> estimateDepthComplexities(
   } else {
     glDisable(GL_CULL_FACE);
   }
-  // Groups whose boxes share no pixel are counted side by side, each scissored to its box,
-  // and then read: the first read waits for the rasteriser, the others find it done.
-  std::vector<unsigned int> counts(groups.size(), 0);
-  std::vector<bool> counted(groups.size(), false);
-  std::vector<std::size_t> batch;
-  for (std::size_t first = 0; first < groups.size(); ++first) {
-    if (counted[first]) continue;
-    batch.clear();
-    for (std::size_t g = first; g < groups.size(); ++g) {
-      if (counted[g]) continue;
-      const bool apart = std::none_of(batch.begin(), batch.end(), [&](std::size_t member) {
-        return !intersect(boxes[member], boxes[g]).empty();
-      });
-      if (!apart) continue;
-      counted[g] = true;
-      batch.push_back(g);
-      // Count pass of the group, within its box.
-      const CsgScissorScope scissor(boxes[g]);
-      countDepthComplexity(shapes[g]);
-    }
-    for (const std::size_t g : batch) {
-      CsgStencilHistogram histogram;
-      stencilHistogram(histogram, boxes[g]);
-      const unsigned int k = largestCount(histogram);
-      counts[g] = options.cullFaces ? k : k >> 1;
-    }
-  }
-  return counts;
+  const unsigned int k = maxDepthComplexity(shapes, box);
+  return options.cullFaces ? k : k >> 1;
 }
 
 const VekColor& depthComplexityColor(unsigned int count) {

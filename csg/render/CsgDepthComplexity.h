@@ -41,11 +41,6 @@ std::uint8_t maxDepthComplexity(VekShape& shape, const CsgWindowRect& rect);
 unsigned int estimateDepthComplexity(const std::vector<CsgProductItem>& items,
                                      const std::vector<unsigned int>& indices,
                                      const CsgOptions& options);
-// The same for several groups of indices, one estimate each: groups whose rectangles share no
-// pixel are counted together and their counts read after one wait for the rasteriser.
-std::vector<unsigned int> estimateDepthComplexities(
-    const std::vector<CsgProductItem>& items, const std::vector<std::vector<unsigned int>>& groups,
-    const CsgOptions& options);
 
 // The "Depth Complexity" display: paints each pixel by the number of the shape's fragments
 // that cover it, one colour per count from 1 to 14 and one colour for every count of 15

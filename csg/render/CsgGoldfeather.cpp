@@ -51,8 +51,6 @@
 #include "csg/render/CsgShading.h"
 #include "csg/render/CsgStencilBits.h"
 #include "csg/render/CsgZBufferStore.h"
-#include "toolkit/framebuffer/VekGLScope.h"
-#include "toolkit/framebuffer/VekViewport.h"
 
 namespace {
 

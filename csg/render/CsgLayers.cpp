@@ -9,7 +9,6 @@
 #include "csg/render/CsgParity.h"
 #include "csg/render/CsgStencilBits.h"
 #include "csg/render/CsgZBufferStore.h"
-#include "toolkit/framebuffer/VekViewport.h"
 #include "toolkit/shapes/VekShapes.h"
 
 void CsgLayerMerge::begin(const CsgWindowRect& rect) {

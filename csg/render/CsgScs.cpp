@@ -46,6 +46,7 @@
 #include <utility>
 #include <vector>
 
+#include "csg/render/CsgDepthComplexity.h"
 #include "csg/render/CsgParity.h"
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgRenderFrame.h"
@@ -62,6 +63,16 @@ namespace {
 
 void drawPrimitive(const CsgProductItem& item) {
   if (item.primitive) item.primitive->draw();
+}
+
+// The depth complexity the subtraction sequences take: measured in the stencil buffer where
+// options.sampleDepthComplexity asks for it, else none (each sequence then assumes the most).
+CsgDepthComplexityMeasure sampledDepthComplexity(const CsgOptions& options) {
+  if (!options.sampleDepthComplexity) return {};
+  return [&options](const std::vector<CsgProductItem>& items,
+                    const std::vector<unsigned int>& indices) {
+    return estimateDepthComplexity(items, indices, options);
+  };
 }
 
 // Largest stencil reference that fits the stencil buffer: 2^bits - 1, all 32 bits for a
@@ -350,9 +361,10 @@ void drawProducts(const CsgProducts& products, const CsgOptions& options, CsgSta
   // rasteriser is idle rather than beside it.
   std::vector<bool> processed(products.size(), false);
   std::vector<CsgSequence> sequences(products.size());
+  const CsgDepthComplexityMeasure measure = sampledDepthComplexity(options);
   for (std::size_t i = 0; i < products.size();) {
     processed[i] = true;
-    chooseSequence(products[i], options, sequences[i], statistics);
+    chooseSequence(products[i], options, measure, sequences[i], statistics);
     do {
       ++i;
     } while (i < products.size() && products[i].items.size() == 1);

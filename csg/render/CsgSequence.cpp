@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
-#include <utility>
 
-#include "csg/render/CsgDepthComplexity.h"
 #include "toolkit/shapes/VekStopwatch.h"
 
 namespace {
@@ -101,7 +99,8 @@ void appendThrough(const CsgSequence& objects, const std::vector<unsigned int>& 
 
 // The graph strategy without its timing. Returns false, with an empty sequence, when two
 // intersected items do not overlap.
-bool walkGraph(const CsgProduct& product, const CsgOptions& options, CsgSequence& sequence) {
+bool walkGraph(const CsgProduct& product, const CsgOptions& options,
+               const CsgDepthComplexityMeasure& measure, CsgSequence& sequence) {
   sequence.clear();
   const std::vector<CsgProductItem>& items = product.items;
   const auto n = static_cast<unsigned int>(items.size());
@@ -171,27 +170,13 @@ bool walkGraph(const CsgProduct& product, const CsgOptions& options, CsgSequence
        ring = graph.ring(done, ring.front() + 1)) {
     appendThrough(ringSequence(static_cast<unsigned int>(ring.size())), ring, sequence);
   }
-  std::vector<std::vector<unsigned int>> components;
   for (std::vector<unsigned int> component = graph.component(done); !component.empty();
-       component = graph.component(done, components.back().front() + 1)) {
-    components.push_back(std::move(component));
-  }
-  // The components of more than one primitive are sampled together, so that their counts
-  // wait for the rasteriser once rather than once each.
-  std::vector<std::vector<unsigned int>> sampled;
-  if (options.sampleDepthComplexity) {
-    for (const std::vector<unsigned int>& component : components) {
-      if (component.size() > 1) sampled.push_back(component);
-    }
-  }
-  const std::vector<unsigned int> estimates =
-      sampled.empty() ? std::vector<unsigned int>{}
-                      : estimateDepthComplexities(items, sampled, options);
-  std::size_t estimate = 0;
-  for (const std::vector<unsigned int>& component : components) {
+       component = graph.component(done, component.front() + 1)) {
     const auto size = static_cast<unsigned int>(component.size());
     unsigned int k = size;
-    if (options.sampleDepthComplexity && size > 1) k = std::min(estimates[estimate++], size);
+    if (measure && size > 1) {
+      k = std::min(measure(items, component), size);
+    }
     appendThrough(permutationSequence(size, k), component, sequence);
   }
   for (auto leaf = leaves.rbegin(); leaf != leaves.rend(); ++leaf) {
@@ -237,18 +222,19 @@ CsgSequence ringSequence(unsigned int m) {
 }
 
 CsgSequence graphSequence(const CsgProduct& product, const CsgOptions& options,
-                          CsgStatistics& statistics) {
+                          const CsgDepthComplexityMeasure& measure, CsgStatistics& statistics) {
   const int start = clockMilliseconds();
   CsgSequence sequence;
-  if (walkGraph(product, options, sequence)) addEncodeTime(start, statistics);
+  if (walkGraph(product, options, measure, sequence)) addEncodeTime(start, statistics);
   return sequence;
 }
 
-void chooseSequence(const CsgProduct& product, const CsgOptions& options, CsgSequence& sequence,
+void chooseSequence(const CsgProduct& product, const CsgOptions& options,
+                    const CsgDepthComplexityMeasure& measure, CsgSequence& sequence,
                     CsgStatistics& statistics) {
   const int start = clockMilliseconds();
   if (options.overlapGraph) {
-    walkGraph(product, options, sequence);
+    walkGraph(product, options, measure, sequence);
   } else {
     std::vector<unsigned int> subtracted;
     for (std::size_t i = 0; i < product.items.size(); ++i) {
@@ -256,9 +242,9 @@ void chooseSequence(const CsgProduct& product, const CsgOptions& options, CsgSeq
     }
     const auto n = static_cast<unsigned int>(subtracted.size());
     unsigned int k = n;
-    if (options.sampleDepthComplexity) {
+    if (measure) {
       // Nothing to draw when nothing is subtracted: the measurement would be 0 anyway.
-      k = n == 0 ? 0 : std::min(estimateDepthComplexity(product.items, subtracted, options), n);
+      k = n == 0 ? 0 : std::min(measure(product.items, subtracted), n);
       statistics.depthComplexity.active = true;
       statistics.depthComplexity.value = static_cast<int>(k);
     }

@@ -4,6 +4,7 @@
 #define TARNEL_CSG_RENDER_CSGSEQUENCE_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@
 // A list of object indices. The builders below number their objects 0 to n - 1;
 // chooseSequence and graphSequence return indices of items of the product.
 using CsgSequence = std::vector<std::uint32_t>;
+
+// The depth complexity of the primitives of the items the indices pick (indices beyond the
+// items are passed over): the most surfaces one ray meets. The renderer measures it in GL;
+// the builders below take it as given.
+using CsgDepthComplexityMeasure = std::function<unsigned int(
+    const std::vector<CsgProductItem>& items, const std::vector<unsigned int>& indices)>;
 
 // A sequence over objects 0 to n - 1 that holds, as a subsequence, every arrangement of k
 // of them (depth complexity k): a hand-made table for small n and k, the constructed
@@ -31,17 +38,17 @@ CsgSequence ringSequence(unsigned int m);
 // other, as leaves (two steps each), rings and connected components. Empty when two
 // intersected primitives do not overlap (the product is empty); otherwise adds its time
 // to encodeTime. A product without a graph of its size is taken as one where every pair
-// may overlap. With options.sampleDepthComplexity set, the depth complexity of each
-// component is measured in GL.
+// may overlap. The depth complexity of each component is measured by measure, if given, and
+// taken as its size otherwise.
 CsgSequence graphSequence(const CsgProduct& product, const CsgOptions& options,
-                          CsgStatistics& statistics);
+                          const CsgDepthComplexityMeasure& measure, CsgStatistics& statistics);
 
 // Fills the sequence of one product with item indices, by the graph strategy when
 // options.overlapGraph is set, else by permutationSequence over all subtracted items with
-// the depth complexity measured in GL (options.sampleDepthComplexity, which sets the
-// statistic depthComplexity) or assumed to be their number. Adds its time once to
-// encodeTime.
-void chooseSequence(const CsgProduct& product, const CsgOptions& options, CsgSequence& sequence,
+// the depth complexity given by measure (which then sets the statistic depthComplexity) or,
+// without one, assumed to be their number. Adds its time once to encodeTime.
+void chooseSequence(const CsgProduct& product, const CsgOptions& options,
+                    const CsgDepthComplexityMeasure& measure, CsgSequence& sequence,
                     CsgStatistics& statistics);
 
 // "<length>: " followed by the name of every entry's primitive and a space.

@@ -122,12 +122,12 @@ void CsgShape::drawSelection() {
 }
 
 void CsgShape::drawLayer() {
-  glPushAttrib(GL_ENABLE_BIT);
+  glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   // Layer pass: every fragment counts at its pixel whatever its depth, and only the one that
   // arrives at count `layer` (counted from 0 in drawing order) is written.
   glDepthFunc(GL_ALWAYS);
   glDepthMask(GL_TRUE);
-  passNthFragment(static_cast<unsigned int>(std::max(options.layer, 0)), ~0u);
+  passNthFragment(static_cast<unsigned int>(std::max(options.layer, 0)), kAllStencilBits);
   current_->draw();
   glPopAttrib();
 }
@@ -178,13 +178,11 @@ std::string CsgShape::description() const {
   }
   // The sequences the graph strategy gives with full depth complexity: sampling would draw
   // into the stencil buffer, under whatever view is current, from a text query.
-  CsgOptions sequenceOptions = options;
-  sequenceOptions.sampleDepthComplexity = false;
   CsgStatistics scratch;
   for (const CsgProduct& product : products_) {
     if (product.items.size() > 1) {
       text += '\n';
-      text += sequenceText(graphSequence(product, sequenceOptions, scratch), product);
+      text += sequenceText(graphSequence(product, options, {}, scratch), product);
     }
   }
   return text;

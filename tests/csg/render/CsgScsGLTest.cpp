@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "csg/model/CsgOverlapGraph.h"
+#include "csg/render/CsgDepthComplexity.h"
 #include "csg/render/CsgRender.h"
 #include "csg/render/CsgSequence.h"
 #include "csg/render/CsgShape.h"
@@ -53,6 +54,14 @@ GLint integer(GLenum name) {
   GLint value = 0;
   glGetIntegerv(name, &value);
   return value;
+}
+
+// The depth complexity as the renderer samples it, with the options' culling.
+CsgDepthComplexityMeasure sampling(const CsgOptions& options) {
+  return [options](const std::vector<CsgProductItem>& items,
+                   const std::vector<unsigned int>& indices) {
+    return estimateDepthComplexity(items, indices, options);
+  };
 }
 
 class CsgScsGLTest : public ::testing::Test {
@@ -363,7 +372,7 @@ TEST_F(CsgScsGLTest, ChooseSequenceSamplesDepthComplexity) {
     const CsgProduct sampled = csgfixtures::product(c.items);
     CsgSequence sequence;
     CsgStatistics statistics;
-    chooseSequence(sampled, options, sequence, statistics);
+    chooseSequence(sampled, options, sampling(options), sequence, statistics);
     EXPECT_TRUE(statistics.depthComplexity.active);
     EXPECT_EQ(statistics.depthComplexity.value, static_cast<int>(c.k));
     CsgSequence expected;
@@ -401,7 +410,7 @@ TEST_F(CsgScsGLTest, GraphStrategySamplesComponents) {
   }
   CsgSequence sequence;
   CsgStatistics statistics;
-  chooseSequence(four, CsgOptions(), sequence, statistics);
+  chooseSequence(four, CsgOptions(), sampling(CsgOptions()), sequence, statistics);
   EXPECT_EQ(sequenceText(sequence, four), "7: a b c d a b c ");
   // The graph strategy does not report depth complexity.
   EXPECT_FALSE(statistics.depthComplexity.active);
@@ -448,7 +457,7 @@ TEST(CsgScsLongSequenceGLTest, SkippedStepsLeaveTheExactImage) {
     options.sampleDepthComplexity = false;
     CsgSequence sequence;
     CsgStatistics scratch;
-    chooseSequence(shape.products().front(), options, sequence, scratch);
+    chooseSequence(shape.products().front(), options, {}, sequence, scratch);
     EXPECT_GE(sequence.size(), 200u);
     pixelexpect::resetState();
     glEnable(GL_DEPTH_TEST);

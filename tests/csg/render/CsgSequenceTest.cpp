@@ -74,7 +74,6 @@ CsgProduct product(const std::vector<std::string>& words,
 CsgOptions graphOptions() {
   CsgOptions options;
   options.overlapGraph = true;
-  options.sampleDepthComplexity = false;
   return options;
 }
 
@@ -245,7 +244,7 @@ TEST(CsgSequenceTest, GraphSequencesOfSmallGraphs) {
   };
   for (const auto& c : cases) {
     CsgStatistics statistics;
-    EXPECT_EQ(names(graphSequence(c.product, options, statistics), c.product), c.expected)
+    EXPECT_EQ(names(graphSequence(c.product, options, {}, statistics), c.product), c.expected)
         << c.what;
   }
 }
@@ -255,14 +254,14 @@ TEST(CsgSequenceTest, GraphSequenceLeavesTheStoredGraphAndTimesOnlyNonEmptyProdu
                                   {{"A", "x"}, {"A", "c"}, {"A", "y"}, {"c", "x"}, {"c", "y"}});
   const std::string before = star.graph.matrixText();
   CsgStatistics statistics;
-  graphSequence(star, graphOptions(), statistics);
+  graphSequence(star, graphOptions(), {}, statistics);
   EXPECT_EQ(star.graph.matrixText(), before);
   EXPECT_TRUE(statistics.encodeTime.active);
 
   // An empty intersection returns at once, before any time is counted.
   CsgStatistics emptyStatistics;
   EXPECT_TRUE(
-      graphSequence(product({"A", "B", "-a"}, {}), graphOptions(), emptyStatistics).empty());
+      graphSequence(product({"A", "B", "-a"}, {}), graphOptions(), {}, emptyStatistics).empty());
   EXPECT_FALSE(emptyStatistics.encodeTime.active);
 }
 
@@ -299,7 +298,7 @@ TEST(CsgSequenceTest, LimitSubtractionsKeepsTheFirstThatTouchTheProduct) {
     CsgOptions options = graphOptions();
     options.limitSubtractions = c.limit;
     CsgStatistics statistics;
-    EXPECT_EQ(names(graphSequence(chain, options, statistics), chain), c.expected)
+    EXPECT_EQ(names(graphSequence(chain, options, {}, statistics), chain), c.expected)
         << "limit " << c.limit;
   }
   // The permutation strategy orders all subtracted primitives whatever the limit.
@@ -308,7 +307,7 @@ TEST(CsgSequenceTest, LimitSubtractionsKeepsTheFirstThatTouchTheProduct) {
   options.limitSubtractions = 0;
   CsgSequence sequence;
   CsgStatistics statistics;
-  chooseSequence(chain, options, sequence, statistics);
+  chooseSequence(chain, options, {}, sequence, statistics);
   EXPECT_EQ(sequence.size(), permutationSequence(5, 5).size());
 }
 
@@ -316,10 +315,10 @@ TEST(CsgSequenceTest, ProductWithoutGraphIsOrderedAsIfEverythingOverlaps) {
   CsgProduct noGraph = product({"A", "-a", "-b", "-c", "-d"}, {});
   noGraph.graph = CsgOverlapGraph();
   CsgStatistics statistics;
-  EXPECT_EQ(names(graphSequence(noGraph, graphOptions(), statistics), noGraph),
+  EXPECT_EQ(names(graphSequence(noGraph, graphOptions(), {}, statistics), noGraph),
             "a b c d a b c a d b a c");
   const CsgProduct none;
-  EXPECT_TRUE(graphSequence(none, graphOptions(), statistics).empty());
+  EXPECT_TRUE(graphSequence(none, graphOptions(), {}, statistics).empty());
 }
 
 TEST(CsgSequenceTest, ChooseSequenceTranslatesToItemsAndCountsOnce) {
@@ -328,15 +327,70 @@ TEST(CsgSequenceTest, ChooseSequenceTranslatesToItemsAndCountsOnce) {
   options.overlapGraph = false;
   CsgSequence sequence = {7, 7, 7};
   CsgStatistics statistics;
-  chooseSequence(mixed, options, sequence, statistics);
+  chooseSequence(mixed, options, {}, sequence, statistics);
   // "abcabac" over the subtracted items 1, 3 and 4.
   EXPECT_EQ(names(sequence, mixed), "a b c a b a c");
   EXPECT_EQ(sequence, (CsgSequence{1, 3, 4, 1, 3, 1, 4}));
   EXPECT_TRUE(statistics.encodeTime.active);
   EXPECT_FALSE(statistics.depthComplexity.active);
 
-  chooseSequence(product({"A"}, {}), options, sequence, statistics);
+  chooseSequence(product({"A"}, {}), options, {}, sequence, statistics);
   EXPECT_TRUE(sequence.empty());
+}
+
+// The builders take the depth complexity from the measure they are given: the permutation
+// strategy asks it once for all subtracted items and keeps at most their number, the graph
+// strategy asks it per component; without a measure they assume the most.
+TEST(CsgSequenceTest, DepthComplexityComesFromTheMeasureGiven) {
+  const CsgProduct mixed = product({"A", "-a", "B", "-b", "-c"}, {});
+  const CsgProduct clique = product({"A", "-a", "-b", "-c", "-d"}, {{"A", "a"},
+                                                                    {"A", "b"},
+                                                                    {"A", "c"},
+                                                                    {"A", "d"},
+                                                                    {"a", "b"},
+                                                                    {"a", "c"},
+                                                                    {"a", "d"},
+                                                                    {"b", "c"},
+                                                                    {"b", "d"},
+                                                                    {"c", "d"}});
+  const struct {
+    const char* what;
+    const CsgProduct& product;
+    bool graph;
+    unsigned int answer;
+    std::vector<unsigned int> asked;
+    unsigned int k;
+  } cases[] = {
+      {"permutation, 2", mixed, false, 2, {1, 3, 4}, 2},
+      {"permutation, above the count", mixed, false, 9, {1, 3, 4}, 3},
+      {"graph, 2", clique, true, 2, {1, 2, 3, 4}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CsgOptions options;
+    options.overlapGraph = c.graph;
+    std::vector<std::vector<unsigned int>> asked;
+    const CsgDepthComplexityMeasure measure = [&](const std::vector<CsgProductItem>& items,
+                                                  const std::vector<unsigned int>& indices) {
+      EXPECT_EQ(&items, &c.product.items);
+      asked.push_back(indices);
+      return c.answer;
+    };
+    CsgSequence sequence;
+    CsgStatistics statistics;
+    chooseSequence(c.product, options, measure, sequence, statistics);
+    EXPECT_EQ(asked, std::vector<std::vector<unsigned int>>{c.asked});
+    // The permutation sequence of that depth complexity over the items asked about.
+    const auto n = static_cast<unsigned int>(c.asked.size());
+    const auto over = [&c](const CsgSequence& objects) {
+      CsgSequence items;
+      for (const std::uint32_t object : objects) items.push_back(c.asked[object]);
+      return items;
+    };
+    EXPECT_EQ(sequence, over(permutationSequence(n, c.k)));
+    chooseSequence(c.product, options, {}, sequence, statistics);
+    EXPECT_EQ(sequence, over(permutationSequence(n, n)));
+  }
 }
 
 TEST(CsgSequenceTest, SequenceText) {
@@ -391,7 +445,7 @@ TEST(CsgSequenceTest, GraphSequencesHoldEveryPathOfRandomGraphs) {
     }
 
     CsgStatistics statistics;
-    const CsgSequence sequence = graphSequence(generated, graphOptions(), statistics);
+    const CsgSequence sequence = graphSequence(generated, graphOptions(), {}, statistics);
     for (std::size_t e = 0; e < sequence.size(); ++e) {
       ASSERT_TRUE(touches.at(sequence[e])) << "trial " << trial << " entry " << e;
       if (e > 0) {

@@ -132,7 +132,15 @@ TEST_F(CsgShapeGLTest, LayerModeShowsOneSurfacePerPixel) {
     // Where only A is, it is layer 0.
     EXPECT_TRUE(isColour(pixel(rgb, -0.9, 0), c.layer == 0 ? 255 : 0, 0, 0));
   }
+  // The layer pass's depth and stencil state goes back with its enables.
   EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+  GLint depthFunc = 0, stencilFunc = 0, stencilPass = 0;
+  glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+  glGetIntegerv(GL_STENCIL_FUNC, &stencilFunc);
+  glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &stencilPass);
+  EXPECT_EQ(depthFunc, GL_LESS);
+  EXPECT_EQ(stencilFunc, GL_ALWAYS);
+  EXPECT_EQ(stencilPass, GL_KEEP);
 }
 
 TEST_F(CsgShapeGLTest, DepthComplexityModeCountsTheStatistic) {

@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <vector>
 
-#include "csg/model/CsgHistograms.h"
 #include "tests/support/GLStateSnapshot.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
 #include "toolkit/framebuffer/VekGLScope.h"
+#include "toolkit/shapes/VekFrameHistograms.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ std::vector<unsigned int> expectedBins(std::size_t bins, int pixels, int step,
   return counts;
 }
 
-class CsgHistogramsGLTest : public ::testing::Test {
+class VekFrameHistogramsGLTest : public ::testing::Test {
  protected:
   void SetUp() override {
     pixelexpect::resetState();
@@ -59,8 +59,8 @@ class CsgHistogramsGLTest : public ::testing::Test {
   }
 };
 
-TEST_F(CsgHistogramsGLTest, Setup) {
-  CsgHistograms histograms;
+TEST_F(VekFrameHistogramsGLTest, Setup) {
+  VekFrameHistograms histograms;
   struct Case {
     VekHistogram& histogram;
     VekColor color;
@@ -83,18 +83,18 @@ TEST_F(CsgHistogramsGLTest, Setup) {
   EXPECT_TRUE(histograms.depth().visible());
 }
 
-TEST_F(CsgHistogramsGLTest, SampleStep) {
+TEST_F(VekFrameHistogramsGLTest, SampleStep) {
   struct Case {
     int pixels, log2Samples, step;
   };
   const Case cases[] = {{640 * 480, 12, 75}, {640 * 480, 13, 37}, {4095, 12, 1}, {4096, 12, 1},
                         {8191, 13, 1},       {8192 * 3, 13, 3},   {0, 12, 1},    {1, 13, 1}};
   for (const Case& c : cases)
-    EXPECT_EQ(c.step, CsgHistograms::sampleStep(c.pixels, c.log2Samples)) << c.pixels;
+    EXPECT_EQ(c.step, VekFrameHistograms::sampleStep(c.pixels, c.log2Samples)) << c.pixels;
 }
 
-TEST_F(CsgHistogramsGLTest, SamplesEveryStepthPixel) {
-  CsgHistograms histograms;
+TEST_F(VekFrameHistogramsGLTest, SamplesEveryStepthPixel) {
+  VekFrameHistograms histograms;
   histograms.zBuffer() = true;
   histograms.gBuffer() = true;
   histograms.draw();
@@ -113,8 +113,8 @@ TEST_F(CsgHistogramsGLTest, SamplesEveryStepthPixel) {
   EXPECT_EQ(blue, histograms.blue().bins());
 }
 
-TEST_F(CsgHistogramsGLTest, SmallViewportsSampleEveryPixel) {
-  CsgHistograms histograms;
+TEST_F(VekFrameHistogramsGLTest, SmallViewportsSampleEveryPixel) {
+  VekFrameHistograms histograms;
   histograms.rBuffer() = true;
   histograms.zBuffer() = true;
   glViewport(0, 0, 50, 40);
@@ -133,9 +133,9 @@ TEST_F(CsgHistogramsGLTest, SmallViewportsSampleEveryPixel) {
   EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }
 
-TEST_F(CsgHistogramsGLTest, DrawsOverTheLowerHalfOnly) {
+TEST_F(VekFrameHistogramsGLTest, DrawsOverTheLowerHalfOnly) {
   const std::vector<unsigned char> before = gltest::readRGB(0, 0, kSize, kSize);
-  CsgHistograms histograms;
+  VekFrameHistograms histograms;
   // Nothing displayed: nothing sampled, nothing drawn.
   histograms.red().addIndex(3);
   histograms.draw();

@@ -1,6 +1,6 @@
 // Colour and depth histograms of the finished frame, sampled from the frame buffer and drawn
 // over the lower half of the viewport.
-#include "csg/model/CsgHistograms.h"
+#include "toolkit/shapes/VekFrameHistograms.h"
 
 #include <GL/gl.h>
 
@@ -27,18 +27,18 @@ void setUp(VekHistogram& histogram, const VekColor& color, int bins, double max)
 
 }  // namespace
 
-CsgHistograms::CsgHistograms() : VekShape(true) {
+VekFrameHistograms::VekFrameHistograms() : VekShape(true) {
   setUp(red_, namedColors::red, 256, 256.0);
   setUp(green_, namedColors::green, 256, 256.0);
   setUp(blue_, namedColors::blue, 256, 256.0);
   setUp(depth_, namedColors::white, 100, depth_.max());
 }
 
-int CsgHistograms::sampleStep(int pixels, int log2Samples) {
+int VekFrameHistograms::sampleStep(int pixels, int log2Samples) {
   return pixels < (1 << log2Samples) ? 1 : pixels >> log2Samples;
 }
 
-void CsgHistograms::sample() {
+void VekFrameHistograms::sample() {
   if (depth_.visible()) {
     depth_.reset();
     const VekFrameBufferZ<float, GL_FLOAT> depths;
@@ -60,7 +60,7 @@ void CsgHistograms::sample() {
   }
 }
 
-void CsgHistograms::draw() {
+void VekFrameHistograms::draw() {
   sample();
   const VekAttribScope viewportBit(GL_VIEWPORT_BIT);
   VekViewport lowerHalf(true);

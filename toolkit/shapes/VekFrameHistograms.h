@@ -1,16 +1,16 @@
 // Colour and depth histograms of the finished frame, sampled from the frame buffer and drawn
 // over the lower half of the viewport.
-#ifndef TARNEL_CSG_MODEL_CSGHISTOGRAMS_H
-#define TARNEL_CSG_MODEL_CSGHISTOGRAMS_H
+#ifndef TARNEL_TOOLKIT_SHAPES_VEKFRAMEHISTOGRAMS_H
+#define TARNEL_TOOLKIT_SHAPES_VEKFRAMEHISTOGRAMS_H
 
 #include "toolkit/shapes/VekHistogram.h"
 #include "toolkit/shapes/VekShape.h"
 
 // Red, green and blue histograms of 256 bins over the byte values, and a depth
 // histogram of 100 bins over [0, 1]; all hidden at first.
-class CsgHistograms : public VekShape {
+class VekFrameHistograms : public VekShape {
  public:
-  CsgHistograms();
+  VekFrameHistograms();
 
   // Samples the current viewport into the displayed histograms, then draws them over
   // the viewport's lower half: red, green, blue, depth. The depth histogram takes
