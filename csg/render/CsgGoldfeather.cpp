@@ -12,8 +12,9 @@
 //              and one stencil clear;
 //   parity:    one draw of each intersected item outside the batch, and of each subtracted
 //              one that meets a member's rectangle and may overlap that member in space
-//              (the product's overlap graph), in batches of the stencil bits, each ending
-//              with one clip quad per member (scissored to it) and one stencil clear;
+//              (the product's overlap graph), scissored to the pixels it shares with such
+//              members, in batches of the stencil bits, each ending with one clip quad per
+//              member (scissored to it) and one stencil clear;
 //   merge:     one depth save of the members' rectangles before (a read of depth pixels,
 //              which waits for the queued passes) and one merge after, not for the first
 //              batch of the call, which is drawn over the cleared depth.
@@ -203,7 +204,8 @@ bool mayOverlap(const CsgProduct& product, std::size_t i, std::size_t k) {
 // rectangle its own meets and which it may overlap in space. Elsewhere the stored surface is
 // either the member's, which lies outside it, or the saved result where the member lost the
 // depth test, which the merge keeps whatever the parity says; so its bit, expected clear,
-// is left out altogether.
+// is left out there: its draw is scissored to the rectangle around the pixels it shares with
+// such members, and left out altogether where it has none.
 void clipBatchByParity(const CsgProduct& product, const std::vector<CsgWindowRect>& rects,
                        const BatchLayer& layer, unsigned int batchBits, CandidateGrid& grid) {
   grid.clear();
@@ -220,15 +222,27 @@ void clipBatchByParity(const CsgProduct& product, const std::vector<CsgWindowRec
   for (std::size_t k = 0; k < product.items.size(); ++k) {
     const CsgProductItem& item = product.items[k];
     if ((*layer.batchOf)[k] == layer.batch || !item.primitive) continue;
-    if (!item.intersected && !grid.meets(rects[k], *layer.candidateRects, [&](std::size_t m) {
-          return mayOverlap(product, k, m);
-        })) {
-      continue;
+    // A subtracted primitive is drawn only over the members where it can make a difference.
+    CsgWindowRect reach = layer.bounds;
+    if (!item.intersected) {
+      if (!grid.meets(rects[k], *layer.candidateRects,
+                      [&](std::size_t m) { return mayOverlap(product, k, m); })) {
+        continue;
+      }
+      reach = {};
+      for (const std::size_t m : layer.members) {
+        const CsgWindowRect shared = intersect(rects[k], (*layer.candidateRects)[m]);
+        if (!shared.empty() && mayOverlap(product, k, m)) reach = bound(reach, shared);
+      }
+      glScissor(reach.x, reach.y, reach.width, reach.height);
     }
     // Parity pass: bit `bit` says whether the stored surface is inside this primitive; a
     // face at the stored depth counts as in front (GL_LEQUAL, pulled nearer).
     if (item.intersected) mask |= bitMask(bit);
     toggleParity(*item.primitive, bit, GL_LEQUAL);
+    if (!item.intersected) {
+      glScissor(layer.bounds.x, layer.bounds.y, layer.bounds.width, layer.bounds.height);
+    }
     ++bit;
     if (bit == batchBits) endBatch();
   }

@@ -17,8 +17,11 @@
 // follows the product's screen area rather than the viewport's.
 // Products are merged by depth minimum through the depth store (one save and one restore
 // per product after the first), one-item products drawn straight in; a final shading pass
-// colours the result. The sequences may sample depth complexity (one draw of the
-// subtracted primitives and a stencil read per product or overlap component).
+// colours the result. Products that share their intersected primitives and whose
+// subtractions have no pixel in common merge to their intersection alone: one of them draws
+// its intersection and clipping passes, the others nothing (planPasses), though every
+// product's passes, saves and merges are counted. The sequences may sample depth complexity (one
+// draw of the subtracted primitives and a stencil read per product or overlap component).
 //
 // Coincident faces (docs/coincident-faces.md): three passes draw their faces pulled toward
 // the viewer by the coincidence margin (pullTowardViewer). The inside-count pass counts back
@@ -39,6 +42,8 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "csg/render/CsgDepthComplexity.h"
@@ -88,7 +93,7 @@ std::size_t wrapCount(std::size_t length, GLuint maxRef) {
 // Leaves in the depth buffer the nearest surface of the intersection of the product's
 // intersected primitives, far where they have no common point (for convex primitives).
 void intersectionPass(const CsgProduct& product, const CsgWindowRect& rect,
-                      const CsgOptions& options, CsgStatistics& statistics) {
+                      const CsgOptions& options) {
   GLint intersected = 0;
   for (const CsgProductItem& item : product.items) {
     if (item.intersected) ++intersected;
@@ -114,13 +119,11 @@ void intersectionPass(const CsgProduct& product, const CsgWindowRect& rect,
     glClearDepth(0.0);
     glDepthFunc(GL_GREATER);
     glClear(GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    ++statistics.depthClears.value;
   } else {
     // Single-primitive pass: its front faces overwrite the depth where they cover.
     glDepthFunc(GL_ALWAYS);
     glClear(GL_STENCIL_BUFFER_BIT);
   }
-  ++statistics.stencilClears.value;
   for (const CsgProductItem& item : product.items) {
     if (item.intersected) drawPrimitive(item);
   }
@@ -160,7 +163,6 @@ void intersectionPass(const CsgProduct& product, const CsgWindowRect& rect,
     glDisable(GL_CULL_FACE);
     fillViewportFar();
   }
-  statistics.intersections.value += intersected;
 }
 
 // Pushes the surface in the depth buffer back through each subtracted primitive the
@@ -172,8 +174,7 @@ void intersectionPass(const CsgProduct& product, const CsgWindowRect& rect,
 //             at or behind it
 //   other     unmarked, or marked by an earlier entry: the surface stays
 void subtractionPass(const CsgProduct& product, const CsgWindowRect& rect,
-                     const CsgSequence& sequence, const CsgOptions& options,
-                     CsgStatistics& statistics) {
+                     const CsgSequence& sequence, const CsgOptions& options) {
   const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT |
                              GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_SCISSOR_BIT);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -190,11 +191,8 @@ void subtractionPass(const CsgProduct& product, const CsgWindowRect& rect,
   }
   setInvisibleLighting(options);
 
-  const unsigned int bits = stencilBitCount();
-  statistics.stencilBits.active = true;
-  statistics.stencilBits.value = bits;
   // Without stencil bits the maximum is 0 and every entry starts with a clear.
-  const GLuint maxRef = stencilMaximum(bits);
+  const GLuint maxRef = stencilMaximum(stencilBitCount());
   GLuint ref = 0;
   // Only the product's rectangle can change, so only it is read back; a step changes nothing
   // outside its primitive's rectangle.
@@ -234,9 +232,6 @@ void subtractionPass(const CsgProduct& product, const CsgWindowRect& rect,
     drawPrimitive(item);
     settled.drawn(entry, stepRect);
   }
-  // The counts of the whole sequence: skipped steps would have changed nothing.
-  statistics.stencilClears.value += static_cast<unsigned int>(wrapCount(sequence.size(), maxRef));
-  statistics.subtractions.value += static_cast<int>(sequence.size());
 }
 
 // Resets to far the surface that the subtractions pushed behind the back of an intersected
@@ -269,59 +264,148 @@ void clipPass(const CsgProduct& product) {
   fillViewportFar();
 }
 
+// The counts of a product's passes as the algorithm defines them, whether or not they are
+// drawn (see planPasses): a depth clear and the intersections for more than one intersected
+// primitive, the intersection pass's stencil clear, and with a subtraction pass its stencil
+// bits, its wrap clears and its steps.
+void countPasses(const CsgProduct& product, const CsgSequence& sequence, const CsgOptions& options,
+                 unsigned int stencilBits, CsgStatistics& statistics) {
+  int intersected = 0;
+  for (const CsgProductItem& item : product.items) {
+    if (item.intersected) ++intersected;
+  }
+  if (intersected > 1) {
+    ++statistics.depthClears.value;
+    statistics.intersections.value += intersected;
+  }
+  ++statistics.stencilClears.value;
+  if (sequence.empty() || !options.scsSubtraction) return;
+  statistics.stencilBits.active = true;
+  statistics.stencilBits.value = stencilBits;
+  statistics.stencilClears.value +=
+      static_cast<unsigned int>(wrapCount(sequence.size(), stencilMaximum(stencilBits)));
+  statistics.subtractions.value += static_cast<int>(sequence.size());
+}
+
+// Which of its passes a product draws.
+enum class Passes {
+  // None: its result is drawn by another product of its group.
+  none,
+  // The intersection pass, and the clipping pass where it would run after the subtractions.
+  intersection,
+  // Every pass.
+  all,
+};
+
+// Products that share their intersected primitives (in order) and whether their clipping
+// pass runs draw one and the same surface, call it I, wherever no subtraction step of theirs
+// can reach: outside the rectangle around their sequences' primitives' rectangles within the
+// product's. Inside it, steps only push the surface back and the clipping pass only sends it
+// to far, so each product's depth is at or behind I everywhere. Where the products' such
+// rectangles have no pixel in common, every pixel has a product whose depth there is I, and
+// the group's merged depth is I: one product's intersection and clipping passes draw it, and
+// the subtraction passes of the group and the other products' passes cannot change a pixel.
+// Otherwise every product of the group draws every pass. A product whose steps reach no pixel
+// of its rectangle is such a group on its own.
+std::vector<Passes> planPasses(const CsgProducts& products,
+                               const std::vector<CsgSequence>& sequences,
+                               const std::vector<bool>& processed, const CsgOptions& options) {
+  struct Group {
+    std::vector<std::size_t> members;
+    // The pixels every member's steps can reach.
+    CsgWindowRect common;
+  };
+  std::map<std::pair<std::vector<const VekShape*>, bool>, Group> groups;
+  for (std::size_t i = 0; i < products.size(); ++i) {
+    if (!processed[i]) continue;
+    const CsgProduct& product = products[i];
+    const bool subtracts = !sequences[i].empty() && options.scsSubtraction;
+    std::pair<std::vector<const VekShape*>, bool> key{{}, subtracts && options.scsZBufferClip};
+    for (const CsgProductItem& item : product.items) {
+      if (item.intersected) key.first.push_back(item.primitive.get());
+    }
+    CsgWindowRect reach;
+    if (subtracts) {
+      const CsgWindowRect rect = productRect(product);
+      const std::vector<CsgWindowRect> rects = itemRects(product);
+      for (const std::uint32_t entry : sequences[i]) {
+        reach = bound(reach, intersect(rects[entry], rect));
+      }
+    }
+    const auto [group, fresh] = groups.try_emplace(std::move(key), Group{{}, reach});
+    group->second.members.push_back(i);
+    if (!fresh) group->second.common = intersect(group->second.common, reach);
+  }
+  std::vector<Passes> passes(products.size(), Passes::none);
+  for (const auto& [key, group] : groups) {
+    if (!group.common.empty()) {
+      for (const std::size_t i : group.members) passes[i] = Passes::all;
+    } else {
+      passes[group.members.front()] = Passes::intersection;
+    }
+  }
+  return passes;
+}
+
 // Every product through its passes, merged into the result, then the shading pass; run by
 // runRenderPasses in the invisible-pass state. The subtraction passes read the stencil bits
 // themselves.
 void drawProducts(const CsgProducts& products, const CsgOptions& options, CsgStatistics& statistics,
-                  CsgZBufferStore& store, unsigned int) {
+                  CsgZBufferStore& store, unsigned int stencilBits) {
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_STENCIL_TEST);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  // True once the result so far is in the store, in either of its modes, so every later
-  // product is merged with it.
-  bool saved = false;
-  // The sequences of the products that get passes (a one-item product after another product
-  // gets none), chosen before any pass is drawn, so that the choice runs while the rasteriser
-  // is idle rather than beside it.
+  // The products that get passes (a one-item product after another product gets none) and
+  // their sequences, chosen before any pass is drawn, so that the choice runs while the
+  // rasteriser is idle rather than beside it.
+  std::vector<bool> processed(products.size(), false);
   std::vector<CsgSequence> sequences(products.size());
   const CsgDepthComplexityMeasure measure = sampledDepthComplexity(options);
   for (std::size_t i = 0; i < products.size();) {
+    processed[i] = true;
     chooseSequence(products[i], options, measure, sequences[i], statistics);
     do {
       ++i;
     } while (i < products.size() && products[i].items.size() == 1);
   }
+  const std::vector<Passes> passes = planPasses(products, sequences, processed, options);
+  // True once the depth buffer holds a result, with which every later product is merged.
+  // The first processed product always draws: it is the first of its group.
+  bool haveResult = false;
   std::size_t i = 0;
   while (i < products.size()) {
     const CsgProduct& product = products[i];
     const CsgSequence& sequence = sequences[i];
-    {
+    countPasses(product, sequence, options, stencilBits, statistics);
+    if (haveResult) {
+      // Counted as one save and one merge per product after the first, drawn or not.
+      ++statistics.depthReads.value;
+      ++statistics.depthWrites.value;
+    }
+    if (passes[i] != Passes::none) {
       // The product has points only where its intersected primitives' rectangles meet;
       // elsewhere its passes leave the result so far, which the merge keeps either way.
       const CsgWindowRect rect = productRect(product);
-      const CsgScissorScope scissor(rect);
-      intersectionPass(product, rect, options, statistics);
-      if (!sequence.empty() && options.scsSubtraction) {
-        subtractionPass(product, rect, sequence, options, statistics);
-        if (options.scsZBufferClip) clipPass(product);
+      if (haveResult) store.save(rect);
+      {
+        const CsgScissorScope scissor(rect);
+        intersectionPass(product, rect, options);
+        if (!sequence.empty() && options.scsSubtraction) {
+          if (passes[i] == Passes::all) subtractionPass(product, rect, sequence, options);
+          if (options.scsZBufferClip) clipPass(product);
+        }
       }
+      if (haveResult) {
+        // Merge pass: the saved result and this product, by depth minimum.
+        store.restore(true);
+      }
+      haveResult = true;
     }
     // One-item products need no passes: their front faces join the result directly.
     for (++i; i < products.size() && products[i].items.size() == 1; ++i) {
       glDepthFunc(GL_LESS);
       products[i].items.front().drawFront();
-    }
-    if (saved) {
-      // Merge pass: the saved result and this product, by depth minimum, over the rectangle
-      // saved for it (the one-item products only brought depth nearer).
-      store.restore(true);
-      ++statistics.depthWrites.value;
-    }
-    if (i < products.size()) {
-      store.save(productRect(products[i]));
-      saved = true;
-      ++statistics.depthReads.value;
     }
   }
   shadeProducts(products, options);

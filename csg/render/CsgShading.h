@@ -6,8 +6,10 @@
 #include "csg/render/CsgOptions.h"
 
 // Colours every pixel whose depth equals the stored depth with the primitive that made
-// it: front faces of intersected primitives, back faces of subtracted ones. Lit, colour
-// writes on; culling follows options.cullFaces. Restores the state it changes.
+// it: front faces of intersected primitives, back faces of subtracted ones, each primitive
+// drawn once per kind however many products hold it (blending is off, as the renderers
+// draw). Lit, colour writes on; culling follows options.cullFaces. Restores the state it
+// changes.
 void shadeProducts(const CsgProducts& products, const CsgOptions& options);
 
 // Depth pass of the products of a single primitive: their front faces under GL_LESS with

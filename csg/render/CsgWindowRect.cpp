@@ -31,9 +31,13 @@ CsgWindowRect bound(const CsgWindowRect& a, const CsgWindowRect& b) {
 }
 
 CsgWindowRect windowRect(const VekShape& shape) {
-  const CsgWindowRect viewport = viewportRect();
   BoundingBox box;
   shape.boundingBox(box);
+  return windowRect(box);
+}
+
+CsgWindowRect windowRect(const BoundingBox& box) {
+  const CsgWindowRect viewport = viewportRect();
   if (!box.defined) {
     return viewport;
   }
@@ -88,12 +92,32 @@ CsgWindowRect windowRect(const VekShape& shape) {
 
 CsgWindowRect productRect(const CsgProduct& product) {
   CsgWindowRect rect = viewportRect();
+  // The product's points lie in every intersected primitive's box, so in the box they share,
+  // which is often far smaller than what their rectangles share (long primitives crossing).
+  BoundingBox shared;
+  bool bounded = false;
   for (const CsgProductItem& item : product.items) {
-    if (item.intersected && item.primitive) {
-      rect = intersect(rect, windowRect(*item.primitive));
+    if (!item.intersected || !item.primitive) continue;
+    rect = intersect(rect, windowRect(*item.primitive));
+    BoundingBox box;
+    item.primitive->boundingBox(box);
+    if (!box.defined) continue;
+    if (!bounded) {
+      shared = box;
+      bounded = true;
+      continue;
     }
+    shared.min = Vector(std::max(shared.min.x, box.min.x), std::max(shared.min.y, box.min.y),
+                        std::max(shared.min.z, box.min.z));
+    shared.max = Vector(std::min(shared.max.x, box.max.x), std::min(shared.max.y, box.max.y),
+                        std::min(shared.max.z, box.max.z));
   }
-  return rect;
+  if (!bounded) return rect;
+  // Boxes that share no point: the product has none.
+  if (shared.min.x > shared.max.x || shared.min.y > shared.max.y || shared.min.z > shared.max.z) {
+    return {};
+  }
+  return intersect(rect, windowRect(shared));
 }
 
 // Kept and put back by hand rather than with the attribute stack: llvmpipe was seen to lose

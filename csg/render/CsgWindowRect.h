@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include "csg/model/CsgProducts.h"
+#include "toolkit/math/BoundingBox.h"
 #include "toolkit/shapes/VekShape.h"
 
 // A rectangle of window pixels, as glScissor takes it; empty when width or height is 0.
@@ -33,8 +34,11 @@ CsgWindowRect bound(const CsgWindowRect& a, const CsgWindowRect& b);
 // rounding. Without a bounding box, or with one reaching to or behind the eye plane (where
 // the projection says nothing about the box), the whole viewport.
 CsgWindowRect windowRect(const VekShape& shape);
-// A rectangle holding every pixel where the product has a point: the pixels its intersected
-// primitives' rectangles share (the viewport when it has none).
+// The same for a box in the coordinates the shapes draw in.
+CsgWindowRect windowRect(const BoundingBox& box);
+// A rectangle holding every pixel where the product has a point: within the pixels its
+// intersected primitives' rectangles share, those of the box their boxes share (the viewport
+// when it has none; empty when their boxes share no point).
 CsgWindowRect productRect(const CsgProduct& product);
 
 // Limits the passes of its scope to the rectangle with the scissor test; restores the

@@ -59,6 +59,27 @@ inline const Fixture kFixtures[] = {
      "B6 = sphere green scale 0.55 0.55 0.55 translate 0.5 -0.866 0.7\n"
      "Tree = ((((((A-B1)-B2)-B3)-B4)-B5)-B6)\n"},
     // An octahedron mesh (written by hand, faces outwards) cut by a box and a sphere.
+    // A box minus the intersection of two spheres: two products that share the box, whose
+    // holes lie apart, face-on so that their pixels do too (nothing is cut), or meet (only
+    // the lens they share is cut).
+    {"HolesApart",
+     "A = box red scale 1.2 0.8 0.6\n"
+     "B = sphere green scale 0.4 0.4 0.4 translate -0.8 0 0.6\n"
+     "C = sphere blue scale 0.4 0.4 0.4 translate 0.8 0 0.6\n"
+     "Tree = (A-(B.C))\n",
+     true},
+    // A bar that cuts a groove across a block and, beyond the block, keeps its part within a
+    // sphere: one primitive shaded as subtracted (the groove's faces) and as intersected.
+    {"BarCutAndKept",
+     "A = box red scale 1 1 0.5\n"
+     "B = box green scale 0.3 1.6 0.3 translate 0 0 0.5\n"
+     "C = sphere blue scale 0.4 0.4 0.4 translate 0 1.4 0.5\n"
+     "Tree = ((A-B)+(B.C))\n"},
+    {"HolesMeeting",
+     "A = box red scale 1.2 0.8 0.6\n"
+     "B = sphere green scale 0.5 0.5 0.5 translate -0.25 0 0.6\n"
+     "C = sphere blue scale 0.5 0.5 0.5 translate 0.25 0 0.6\n"
+     "Tree = (A-(B.C))\n"},
     {"Mesh",
      "T = mesh 8\n"
      "1 0 0 0 0 0  0 1 0 0 0 0  0 0 1 0 0 0\n"

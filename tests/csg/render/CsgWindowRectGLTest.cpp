@@ -136,4 +136,24 @@ TEST_F(CsgWindowRectGLTest, AProductIsWhereItsIntersectedPrimitivesMeet) {
   EXPECT_EQ(productRect(onlySubtracted), viewportRect());
 }
 
+TEST_F(CsgWindowRectGLTest, AProductIsWithinTheBoxItsIntersectedPrimitivesShare) {
+  // Two bars crossing at the origin, seen turned: their rectangles share a wide strip, their
+  // boxes only the cube where they cross.
+  glRotated(45.0, 0.0, 1.0, 0.0);
+  const ReferenceCountPtr<VekShape> alongX = cube(Vector(-1.8, -0.2, -0.2), Vector(1.8, 0.2, 0.2));
+  const ReferenceCountPtr<VekShape> alongZ = cube(Vector(-0.2, -0.2, -1.8), Vector(0.2, 0.2, 1.8));
+  CsgProduct crossing;
+  crossing.items = {CsgProductItem(alongX, true), CsgProductItem(alongZ, true)};
+  const CsgWindowRect rect = productRect(crossing);
+  EXPECT_EQ(rect, windowRect(*cube(Vector(-0.2, -0.2, -0.2), Vector(0.2, 0.2, 0.2))));
+  EXPECT_LT(rect.width * 3, intersect(windowRect(*alongX), windowRect(*alongZ)).width);
+
+  // Slabs one behind the other cover the same pixels but share no point.
+  glLoadIdentity();
+  CsgProduct behind;
+  behind.items = {CsgProductItem(cube(Vector(-1, -1, 0.5), Vector(1, 1, 1)), true),
+                  CsgProductItem(cube(Vector(-1, -1, -1), Vector(1, 1, -0.5)), true)};
+  EXPECT_TRUE(productRect(behind).empty());
+}
+
 }  // namespace
