@@ -58,6 +58,7 @@
 #include "csg/model/CsgNode.h"
 #include "csg/model/CsgProducts.h"
 #include "csg/model/CsgStatistics.h"
+#include "csg/render/CsgAlgorithm.h"
 #include "csg/render/CsgShape.h"
 #include "csg/verify/CsgReference.h"
 #include "toolkit/math/BoundingBox.h"

@@ -307,10 +307,11 @@ TEST(CsgAlgorithmTest, ScanFindsListsOfAlgorithms) {
 
 // Every list of algorithms follows from the table: no statement, initializer or switch in
 // the sources names two image-space algorithms, by enumerator or renderer, outside the
-// table's own header.
+// table's own header and the benchmark's copy of the rows for revisions older than it.
 TEST(CsgAlgorithmTest, NoListOfAlgorithmsIsWrittenByHand) {
   const std::filesystem::path root(TARNEL_SOURCE_DIR);
   const std::filesystem::path table = root / "csg" / "render" / "CsgAlgorithm.h";
+  const std::filesystem::path olderRows = root / "bench" / "older" / "CsgAlgorithm.h";
   const std::map<std::string, int> ids = imageSpaceIdentifiers(fileText(table));
   ASSERT_GE(ids.size(), csgImageSpaceAlgorithms().size());
   std::size_t scanned = 0;
@@ -318,7 +319,7 @@ TEST(CsgAlgorithmTest, NoListOfAlgorithmsIsWrittenByHand) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
       const std::filesystem::path& path = entry.path();
       if (!entry.is_regular_file() || (path.extension() != ".h" && path.extension() != ".cpp") ||
-          path == table) {
+          path == table || path == olderRows) {
         continue;
       }
       ++scanned;
