@@ -7,8 +7,9 @@
 //   subtraction: that surface pushed back through the subtracted primitives in the order
 //     of the product's subtraction sequence, 2 draws per entry and one stencil clear per
 //     2^stencilBits - 1 entries; each entry is scissored to its primitive's rectangle, and
-//     sequences that repeat their primitives also read the product's depth back once per
-//     CsgSettledSteps::kStretch entries drawn, and then draw each entry only over the tiles
+//     sequences that repeat their primitives also read depth back (the product's rectangle
+//     once, then the rectangle around the entries drawn since, once per
+//     CsgSettledSteps::kStretch entries drawn), and then draw each entry only over the tiles
 //     whose depth changed since its primitive's last step, skipping it when there are none;
 //   clipping: surface pushed behind the intersection's back reset to far, nI draws, one
 //     stencil clear and one far quad.
@@ -196,8 +197,9 @@ void subtractionPass(const CsgProduct& product, const CsgWindowRect& rect,
   GLuint ref = 0;
   // Only the product's rectangle can change, so only it is read back; a step changes nothing
   // outside its primitive's rectangle.
-  CsgSettledSteps settled(rect, itemRects(product), sequence,
-                          [&rect](std::vector<unsigned int>& depth) { readDepth(rect, depth); });
+  CsgSettledSteps settled(
+      rect, itemRects(product), sequence,
+      [](const CsgWindowRect& read, std::vector<unsigned int>& depth) { readDepth(read, depth); });
   for (const std::uint32_t entry : sequence) {
     assert(entry < product.items.size() && "subtractionPass: entry beyond the product's items");
     // A step's pixel work stays within the pixels it can change: none, and it is skipped.

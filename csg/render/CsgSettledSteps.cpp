@@ -31,7 +31,7 @@ CsgSettledSteps::CsgSettledSteps(const CsgWindowRect& area, const std::vector<Cs
   changedAt_.assign(tiles, 0);
   changedAtRead_.assign(tiles, 0);
   // The depth before the first step, which the first stretch is compared with.
-  read_(previous_);
+  read_(area_, previous_);
 }
 
 CsgWindowRect CsgSettledSteps::stepRect(std::uint32_t entry) const {
@@ -75,18 +75,24 @@ void CsgSettledSteps::drawn(std::uint32_t entry, const CsgWindowRect& rect) {
     std::uint64_t* row = changedAt_.data() + static_cast<std::size_t>(y) * columns_;
     std::fill(row + span.x0, row + span.x1, clock_);
   }
+  dirty_ = bound(dirty_, intersect(rect, area_));
   if (++stretch_ == kStretch) check();
 }
 
 bool CsgSettledSteps::tileUnchanged(int column, int row) const {
-  const int x0 = column * tile_;
-  const int width = std::min(tile_, area_.width - x0);
-  const int y0 = row * tile_;
-  const int y1 = std::min(y0 + tile_, area_.height);
+  // The tile's pixels within the dirty rectangle, in area coordinates; no step drew elsewhere.
+  const int x0 = std::max(column * tile_, dirty_.x - area_.x);
+  const int x1 =
+      std::min(std::min((column + 1) * tile_, area_.width), dirty_.x - area_.x + dirty_.width);
+  const int y0 = std::max(row * tile_, dirty_.y - area_.y);
+  const int y1 =
+      std::min(std::min((row + 1) * tile_, area_.height), dirty_.y - area_.y + dirty_.height);
   for (int y = y0; y < y1; ++y) {
-    const std::size_t at = static_cast<std::size_t>(y) * area_.width + x0;
-    if (std::memcmp(previous_.data() + at, current_.data() + at,
-                    static_cast<std::size_t>(width) * sizeof(unsigned int)) != 0) {
+    const std::size_t seen = static_cast<std::size_t>(y) * area_.width + x0;
+    const std::size_t read = static_cast<std::size_t>(y - (dirty_.y - area_.y)) * dirty_.width +
+                             (x0 - (dirty_.x - area_.x));
+    if (std::memcmp(previous_.data() + seen, current_.data() + read,
+                    static_cast<std::size_t>(x1 - x0) * sizeof(unsigned int)) != 0) {
       return false;
     }
   }
@@ -95,9 +101,12 @@ bool CsgSettledSteps::tileUnchanged(int column, int row) const {
 
 void CsgSettledSteps::check() {
   stretch_ = 0;
-  read_(current_);
-  for (int row = 0; row < rows_; ++row) {
-    for (int column = 0; column < columns_; ++column) {
+  if (dirty_.empty()) return;
+  read_(dirty_, current_);
+  // Only tiles under the dirty rectangle carry marks made since the last read.
+  const TileSpan span = tilesUnder(dirty_);
+  for (int row = span.y0; row < span.y1; ++row) {
+    for (int column = span.x0; column < span.x1; ++column) {
       const std::size_t t = static_cast<std::size_t>(row) * columns_ + column;
       if (changedAt_[t] == changedAtRead_[t]) continue;
       // Depth only moves back, so a tile that ends the stretch as it began it never changed.
@@ -108,7 +117,14 @@ void CsgSettledSteps::check() {
       }
     }
   }
-  previous_.swap(current_);
+  const int dx = dirty_.x - area_.x;
+  const int dy = dirty_.y - area_.y;
+  for (int y = 0; y < dirty_.height; ++y) {
+    std::memcpy(previous_.data() + static_cast<std::size_t>(dy + y) * area_.width + dx,
+                current_.data() + static_cast<std::size_t>(y) * dirty_.width,
+                static_cast<std::size_t>(dirty_.width) * sizeof(unsigned int));
+  }
+  dirty_ = {};
 }
 
 void readDepth(const CsgWindowRect& rect, std::vector<unsigned int>& depth) {

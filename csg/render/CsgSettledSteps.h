@@ -18,23 +18,26 @@
 // changed since, and not at all when there are none. The image is the same as with every step
 // drawn whole.
 //
-// What has not changed is learnt from read-backs of the area (the product's rectangle), one
-// after every kStretch drawn steps, compared tile by tile: a drawn step marks the tiles under
-// its rectangle as possibly changed, and a read that finds a tile's depth as it was at the
-// read before clears those marks, as depth that only moves back and ends where it began never
-// moved. Only sequences that repeat their primitives often enough to have steps to skip are
-// watched; the others are never read and every step is drawn over its whole rectangle.
+// What has not changed is learnt from read-backs, one after every kStretch drawn steps,
+// compared tile by tile with the depth of the area (the product's rectangle) as last seen: a
+// drawn step marks the tiles under its rectangle as possibly changed, and a read that finds a
+// tile's depth as it was at the read before clears those marks, as depth that only moves back
+// and ends where it began never moved. The area is read whole once, before the first step;
+// each later read covers only the rectangle around the steps drawn since the one before. Only
+// sequences that repeat their primitives often enough to have steps to skip are watched; the others
+// are never read and every step is drawn over its whole rectangle.
 class CsgSettledSteps {
  public:
   static constexpr std::size_t kStretch = 8;
   // The side of the square tiles, in pixels, in which read-backs are compared.
   static constexpr int kTile = 8;
-  // Fills its argument with the depth of the area, rows bottom to top.
-  using DepthReader = std::function<void(std::vector<unsigned int>&)>;
+  // Fills its second argument with the depth of the window rectangle (within the area), rows
+  // bottom to top.
+  using DepthReader = std::function<void(const CsgWindowRect&, std::vector<unsigned int>&)>;
 
   // rects[i]: a rectangle holding every pixel the steps of item i can change (the sequence's
-  // entries index rects); area: the rectangle the reader reads, outside which no step changes
-  // anything.
+  // entries index rects); area: the rectangle the reader reads within, outside which no step
+  // changes anything.
   CsgSettledSteps(const CsgWindowRect& area, const std::vector<CsgWindowRect>& rects,
                   const CsgSequence& sequence, DepthReader read, int tile = kTile);
 
@@ -54,7 +57,7 @@ class CsgSettledSteps {
   TileSpan tilesUnder(const CsgWindowRect& rect) const;
 
   void check();
-  // Whether the tile's depth in current_ equals that in previous_.
+  // Whether the part of the tile within the last read (dirty_) reads as previous_ holds it.
   bool tileUnchanged(int column, int row) const;
 
   DepthReader read_;
@@ -76,7 +79,11 @@ class CsgSettledSteps {
   // ... and that bound as it stood at the last read.
   std::vector<std::uint64_t> changedAtRead_;
   std::size_t stretch_ = 0;
+  // The rectangle around the steps drawn since the last read, within the area.
+  CsgWindowRect dirty_;
+  // The depth of the area as last read, rows bottom to top ...
   std::vector<unsigned int> previous_;
+  // ... and the last read of dirty_.
   std::vector<unsigned int> current_;
 };
 

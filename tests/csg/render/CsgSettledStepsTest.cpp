@@ -119,6 +119,19 @@ struct SkippingRun {
   std::size_t reads = 0;
 };
 
+// The pixels of the window rectangle, rows bottom to top, from depth laid out over the area.
+std::vector<unsigned int> pixelsOf(const Scene& scene, const std::vector<unsigned int>& depth,
+                                   const CsgWindowRect& rect) {
+  std::vector<unsigned int> pixels;
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    for (int x = rect.x; x < rect.x + rect.width; ++x) {
+      pixels.push_back(depth[static_cast<std::size_t>(y - scene.area.y) * scene.area.width +
+                             (x - scene.area.x)]);
+    }
+  }
+  return pixels;
+}
+
 std::size_t area(const CsgWindowRect& r) {
   return r.empty() ? 0 : static_cast<std::size_t>(r.width) * r.height;
 }
@@ -126,10 +139,15 @@ std::size_t area(const CsgWindowRect& r) {
 SkippingRun runWithSkips(const Scene& scene, const CsgSequence& sequence, int tile) {
   SkippingRun run;
   run.depth.assign(scene.pixels(), 0);
+  // The steps drawn since the last read: a later read needs no pixel beyond them.
+  CsgWindowRect drawnSince;
   CsgSettledSteps settled(
       scene.area, scene.rects, sequence,
-      [&](std::vector<unsigned int>& depth) {
-        depth = run.depth;
+      [&](const CsgWindowRect& read, std::vector<unsigned int>& depth) {
+        const CsgWindowRect within = run.reads == 0 ? scene.area : drawnSince;
+        EXPECT_EQ(intersect(read, within), read) << "a read beyond the pixels that can change";
+        depth = pixelsOf(scene, run.depth, read);
+        drawnSince = {};
         ++run.reads;
       },
       tile);
@@ -142,6 +160,7 @@ SkippingRun runWithSkips(const Scene& scene, const CsgSequence& sequence, int ti
     ++run.drawn;
     run.drawnPixels += area(rect);
     run.wholePixels += area(whole);
+    drawnSince = bound(drawnSince, rect);
     settled.drawn(entry, rect);
   }
   return run;
