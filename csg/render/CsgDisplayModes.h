@@ -32,6 +32,7 @@ struct PreviewPrimitive {
 // alpha or clip-plane test, no polygon offset or stipple, filled polygons, drawing to the frame
 // buffer, no display list being compiled).
 std::vector<PreviewPrimitive> previewPrimitives(CsgNode& tree);
+
 // Every primitive as lines, front and back; the polygon mode is restored.
 void displayWireframe(VekShape& selection, const CsgOptions& options, CsgStatistics& statistics);
 // At each pixel the fragment that arrives at count options.layer (from 0, in drawing

@@ -61,10 +61,11 @@ const Case kCases[] = {
      kTurned},
     {"CylinderInsideACube",
      [] {
-       return std::vector<Leaf>{
-           {new GlutCube(true, 3.0), {0.0, 0.0, 0.0}, namedColors::red, false},
-           {new GlutCylinder(true, 0.5, 1.0, 15, 10, 5), {0.2, 0.0, -0.5}, namedColors::blue,
-            true}};
+       return std::vector<Leaf>{{new GlutCube(true, 3.0), {0.0, 0.0, 0.0}, namedColors::red, false},
+                                {new GlutCylinder(true, 0.5, 1.0, 15, 10, 5),
+                                 {0.2, 0.0, -0.5},
+                                 namedColors::blue,
+                                 true}};
      },
      kTurned},
     // Boxes inside the round sphere, but the spheres poke through the faces of its coarse
@@ -77,8 +78,21 @@ const Case kCases[] = {
        for (int k = 0; k < 24; ++k) {
          const Matrix turn = matrixRotate(Vector(0.0, 0.0, 1.0), 15.0 * k);
          leaves.push_back({new GlutSphere(true, 0.15, 15, 15),
-                           turn * Vector(1.45 * 0.92, 0.0, 1.45 * 0.39), namedColors::blue,
-                           false});
+                           turn* Vector(1.45 * 0.92, 0.0, 1.45 * 0.39), namedColors::blue, false});
+       }
+       return leaves;
+     },
+     MatrixIdentity},
+    // The same band of the coarse sphere, with the spheres' boxes just inside its faces: were
+    // the faces nearer than the inner radius taken for them, the spheres would show.
+    {"JustInsideTheFacesOfACoarseSphere",
+     [] {
+       std::vector<Leaf> leaves{
+           {new GlutSphere(true, 1.8, 6, 4), {0.0, 0.0, 0.0}, namedColors::red, false}};
+       for (int k = 0; k < 24; ++k) {
+         const Matrix turn = matrixRotate(Vector(0.0, 0.0, 1.0), 15.0 * k);
+         leaves.push_back({new GlutSphere(true, 0.1, 15, 15),
+                           turn* Vector(1.27 * 0.92, 0.0, 1.27 * 0.39), namedColors::blue, true});
        }
        return leaves;
      },
@@ -87,7 +101,10 @@ const Case kCases[] = {
     {"InsideAMirroredSphere",
      [] {
        return std::vector<Leaf>{
-           {new GlutSphere(true, 1.5, 15, 15), {0.0, 0.0, 0.0}, namedColors::red, false,
+           {new GlutSphere(true, 1.5, 15, 15),
+            {0.0, 0.0, 0.0},
+            namedColors::red,
+            false,
             {-1.0, 1.0, 1.0}},
            {new GlutSphere(true, 0.5, 15, 15), {0.3, 0.0, 0.0}, namedColors::blue, false}};
      },
@@ -148,7 +165,8 @@ TEST_P(CsgDisplayModesGLTest, LeavesOutOnlyWhatCannotShow) {
 
   std::vector<unsigned char> everyRgb, previewRgb;
   std::vector<float> everyDepth, previewDepth;
-  drawFrame(c.view, [&] { tree->draw(); }, everyRgb, everyDepth);
+  drawFrame(
+      c.view, [&] { tree->draw(); }, everyRgb, everyDepth);
   std::vector<PreviewPrimitive> primitives;
   drawFrame(
       c.view,
@@ -165,8 +183,8 @@ TEST_P(CsgDisplayModesGLTest, LeavesOutOnlyWhatCannotShow) {
     EXPECT_EQ(primitives[i].shape, leaves[i].shape) << "primitive " << i;
     EXPECT_EQ(primitives[i].hidden, leaves[i].hidden) << "primitive " << i;
   }
-  EXPECT_TRUE(pixelexpect::rgbMatches(previewRgb, everyRgb, kSize, kSize,
-                                      std::string(c.name) + " colour"));
+  EXPECT_TRUE(
+      pixelexpect::rgbMatches(previewRgb, everyRgb, kSize, kSize, std::string(c.name) + " colour"));
   EXPECT_TRUE(pixelexpect::depthMatches(previewDepth, everyDepth, kSize, kSize, 0.0,
                                         std::string(c.name) + " depth"));
 }
@@ -181,12 +199,18 @@ TEST(CsgDisplayModesStateGLTest, OnlyPlainDepthPassesLeaveOut) {
   const std::vector<Leaf> leaves = kCases[1].leaves();
   const ReferenceCountPtr<CsgNode> tree = treeOf(leaves);
   const std::vector<std::function<void()>> states = {
-      [] { glDepthFunc(GL_ALWAYS); },     [] { glDepthMask(GL_FALSE); },
-      [] { glEnable(GL_STENCIL_TEST); },  [] { glDisable(GL_DEPTH_TEST); },
-      [] { glEnable(GL_CLIP_PLANE0); },   [] { glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); },
-      [] { glEnable(GL_ALPHA_TEST); },    [] { glEnable(GL_POLYGON_OFFSET_FILL); },
-      [] { glCullFace(GL_FRONT); },       [] { glFrontFace(GL_CW); },
-      [] { glDepthRange(1.0, 0.0); },     [] {
+      [] { glDepthFunc(GL_ALWAYS); },
+      [] { glDepthMask(GL_FALSE); },
+      [] { glEnable(GL_STENCIL_TEST); },
+      [] { glDisable(GL_DEPTH_TEST); },
+      [] { glEnable(GL_CLIP_PLANE0); },
+      [] { glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); },
+      [] { glEnable(GL_ALPHA_TEST); },
+      [] { glEnable(GL_POLYGON_OFFSET_FILL); },
+      [] { glCullFace(GL_FRONT); },
+      [] { glFrontFace(GL_CW); },
+      [] { glDepthRange(1.0, 0.0); },
+      [] {
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 20.0);
