@@ -10,6 +10,7 @@
 
 #include "csg/model/CsgNode.h"
 #include "csg/render/CsgDisplayModes.h"
+#include "csg/render/CsgHiddenPrimitives.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/toolkit/framebuffer/PixelExpect.h"
 #include "toolkit/color/VekColorTable.h"
@@ -138,7 +139,7 @@ ReferenceCountPtr<CsgNode> treeOf(const std::vector<Leaf>& leaves) {
   return tree;
 }
 
-class CsgDisplayModesGLTest : public ::testing::TestWithParam<Case> {};
+class CsgHiddenPrimitivesGLTest : public ::testing::TestWithParam<Case> {};
 
 // What the frame holds after draw, from a clean frame in the case's view: back faces culled,
 // the depth test LESS, flat colours (no lighting), white as the colour at the start.
@@ -158,7 +159,7 @@ void drawFrame(const Matrix& view, const std::function<void()>& draw,
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_P(CsgDisplayModesGLTest, LeavesOutOnlyWhatCannotShow) {
+TEST_P(CsgHiddenPrimitivesGLTest, LeavesOutOnlyWhatCannotShow) {
   const Case& c = GetParam();
   const std::vector<Leaf> leaves = c.leaves();
   const ReferenceCountPtr<CsgNode> tree = treeOf(leaves);
@@ -189,13 +190,13 @@ TEST_P(CsgDisplayModesGLTest, LeavesOutOnlyWhatCannotShow) {
                                         std::string(c.name) + " depth"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Covers, CsgDisplayModesGLTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Covers, CsgHiddenPrimitivesGLTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& row) {
                            return std::string(row.param.name);
                          });
 
 // A state in which hidden fragments could still leave a trace keeps every primitive.
-TEST(CsgDisplayModesStateGLTest, OnlyPlainDepthPassesLeaveOut) {
+TEST(CsgHiddenPrimitivesStateGLTest, OnlyPlainDepthPassesLeaveOut) {
   const std::vector<Leaf> leaves = kCases[1].leaves();
   const ReferenceCountPtr<CsgNode> tree = treeOf(leaves);
   const std::vector<std::function<void()>> states = {
