@@ -8,17 +8,19 @@
 //   candidate: one draw per member, front faces if intersected, back if subtracted, each
 //              scissored to its own rectangle (plus one stencil clear for layers of
 //              members with several);
-//   own:       one draw of each intersected member, one clip quad each (scissored to it)
-//              and one stencil clear;
-//   parity:    one draw of each intersected item outside the batch, and of each subtracted
-//              one that meets a member's rectangle and may overlap that member in space
-//              (the product's overlap graph), scissored to the pixels it shares with such
-//              members, in batches of the stencil bits, each ending with one clip quad per
-//              member (scissored to it) and one stencil clear;
+//   own:       one draw of each intersected member and one clip quad each, both scissored
+//              to its rectangle;
+//   parity:    per member, one draw of each intersected item outside the batch, and of
+//              each subtracted one that meets the member's rectangle and may overlap the
+//              member in space (the product's overlap graph), scissored to the pixels they
+//              share, in batches of the stencil bits, each ending with one clip quad per
+//              member (scissored to it);
 //   merge:     one depth save of the members' rectangles before (a read of depth pixels,
 //              which waits for the queued passes) and one merge after, not for the first
 //              batch of the call, which is drawn over the cleared depth.
-// Parity draws and clears are scissored to the rectangle around the members. Splitting a
+// Every parity draw stays inside a member's rectangle, so the clip quads, which reset the
+// stencil of their pixels, stand in for the stencil clears (still counted, one per clip of
+// every layer). The parity state is set once per batch layer, not per draw. Splitting a
 // product of n candidates into b batches, and choosing the parity draws of a batch, costs
 // about n * b cell visits on a coarse grid of the members' rectangles.
 // Then one depth-only draw of the single-primitive products and the shading pass.
@@ -196,57 +198,61 @@ bool mayOverlap(const CsgProduct& product, std::size_t i, std::size_t k) {
 
 // Parity passes of a batch layer: the surviving surface lies inside every other intersected
 // and outside every other subtracted primitive; elsewhere it goes to the far plane. Members
-// are not tested: none has a fragment in another's rectangle, and none tests itself. The
-// caller has scissored to layer.bounds; the clip quads are kept to the members' rectangles,
-// whose depth alone was saved.
+// are not tested: none has a fragment in another's rectangle, and none tests itself. Every
+// draw is scissored to within one member's rectangle, whose depth alone was saved, so the
+// clip quads over those rectangles reset every bit the draws set, in place of a stencil
+// clear. Leaves the scissor box at layer.bounds.
 //
 // A subtracted primitive is tested only where it can make a difference: at a member whose
 // rectangle its own meets and which it may overlap in space. Elsewhere the stored surface is
 // either the member's, which lies outside it, or the saved result where the member lost the
 // depth test, which the merge keeps whatever the parity says; so its bit, expected clear,
-// is left out there: its draw is scissored to the rectangle around the pixels it shares with
-// such members, and left out altogether where it has none.
+// is left out there: it is drawn once per such member, scissored to the pixels they share,
+// and left out altogether where it has none.
 void clipBatchByParity(const CsgProduct& product, const std::vector<CsgWindowRect>& rects,
                        const BatchLayer& layer, unsigned int batchBits, CandidateGrid& grid) {
   grid.clear();
   for (std::size_t m : layer.members) grid.add(m, *layer.candidateRects);
   unsigned int bit = 0;
   std::uint32_t mask = 0;
+  std::vector<CsgWindowRect> reach;
+  CsgParityPasses passes(GL_LEQUAL);
   const auto endBatch = [&]() {
+    glScissor(layer.bounds.x, layer.bounds.y, layer.bounds.width, layer.bounds.height);
+    // Clip and reset pass: the batch's parity bits go back to 0 for the next batch.
     clipRectsToParity(mask, layer.rects);
-    // Reset pass: the batch's parity bits go back to 0 for the next batch.
-    glClear(GL_STENCIL_BUFFER_BIT);
     bit = 0;
     mask = 0;
   };
   for (std::size_t k = 0; k < product.items.size(); ++k) {
     const CsgProductItem& item = product.items[k];
     if ((*layer.batchOf)[k] == layer.batch || !item.primitive) continue;
-    // A subtracted primitive is drawn only over the members where it can make a difference.
-    CsgWindowRect reach = layer.bounds;
-    if (!item.intersected) {
+    reach.clear();
+    if (item.intersected) {
+      reach = layer.rects;
+    } else {
+      // A subtracted primitive is drawn only over the members where it can make a difference.
       if (!grid.meets(rects[k], *layer.candidateRects,
                       [&](std::size_t m) { return mayOverlap(product, k, m); })) {
         continue;
       }
-      reach = {};
       for (const std::size_t m : layer.members) {
         const CsgWindowRect shared = intersect(rects[k], (*layer.candidateRects)[m]);
-        if (!shared.empty() && mayOverlap(product, k, m)) reach = bound(reach, shared);
+        if (!shared.empty() && mayOverlap(product, k, m)) reach.push_back(shared);
       }
-      glScissor(reach.x, reach.y, reach.width, reach.height);
     }
     // Parity pass: bit `bit` says whether the stored surface is inside this primitive; a
     // face at the stored depth counts as in front (GL_LEQUAL, pulled nearer).
     if (item.intersected) mask |= bitMask(bit);
-    toggleParity(*item.primitive, bit, GL_LEQUAL);
-    if (!item.intersected) {
-      glScissor(layer.bounds.x, layer.bounds.y, layer.bounds.width, layer.bounds.height);
+    for (const CsgWindowRect& rect : reach) {
+      glScissor(rect.x, rect.y, rect.width, rect.height);
+      passes.toggle(*item.primitive, bit);
     }
     ++bit;
     if (bit == batchBits) endBatch();
   }
   if (bit != 0) endBatch();
+  glScissor(layer.bounds.x, layer.bounds.y, layer.bounds.width, layer.bounds.height);
 }
 
 // Own pass of a batch layer: an intersected member's candidate is kept only where it lies
@@ -254,23 +260,28 @@ void clipBatchByParity(const CsgProduct& product, const std::vector<CsgWindowRec
 // and back faces meet, in a fragment that grazes the primitive's outline: no surface of the
 // solid, though a face of another primitive coinciding with it would put it inside the
 // product. (A subtracted member's back face always lies outside its own primitive, as its
-// front face lies in front of it.) One parity draw per intersected member, one clip quad
-// each and one stencil clear; members' rectangles are disjoint, so they share bit 0.
+// front face lies in front of it.) One parity draw per intersected member, scissored to its
+// rectangle, and one clip quad each, which resets the bit; members' rectangles are disjoint,
+// so they share bit 0. Leaves the scissor box at layer.bounds.
 void clipMembersToThemselves(const CsgProduct& product, const BatchLayer& layer) {
   std::vector<CsgWindowRect> own;
-  for (std::size_t m : layer.members) {
-    const CsgProductItem& item = product.items[m];
-    const CsgWindowRect& rect = (*layer.candidateRects)[m];
-    if (!item.intersected || !item.primitive || rect.empty()) continue;
-    // Own pass: bit 0 says whether the stored surface is inside the member's own primitive.
-    toggleParity(*item.primitive, 0, GL_LEQUAL);
-    own.push_back(rect);
+  {
+    CsgParityPasses passes(GL_LEQUAL);
+    for (std::size_t m : layer.members) {
+      const CsgProductItem& item = product.items[m];
+      const CsgWindowRect& rect = (*layer.candidateRects)[m];
+      if (!item.intersected || !item.primitive || rect.empty()) continue;
+      // Own pass: bit 0 says whether the stored surface is inside the member's own primitive.
+      glScissor(rect.x, rect.y, rect.width, rect.height);
+      passes.toggle(*item.primitive, 0);
+      own.push_back(rect);
+    }
   }
+  glScissor(layer.bounds.x, layer.bounds.y, layer.bounds.width, layer.bounds.height);
   if (own.empty()) return;
-  // Clip pass: candidates outside their own primitive (bit 0 clear) -> far depth.
+  // Clip and reset pass: candidates outside their own primitive (bit 0 clear) -> far depth,
+  // bit 0 back to 0 for the parity batches.
   clipRectsToParity(1, own);
-  // Reset pass: bit 0 back to 0 for the parity batches.
-  glClear(GL_STENCIL_BUFFER_BIT);
 }
 
 // The passes, run by runRenderPasses in the invisible-pass state, with stencilBits the parity
