@@ -2,7 +2,8 @@
 // product, merged by depth minimum.
 //
 // The candidates of a product are drawn in batches whose window rectangles (each candidate's
-// bounding box within that of the product) are pairwise disjoint: no member can reach
+// bounding box within that of the product, and within the box its own shares with the
+// intersected primitives' boxes) are pairwise disjoint: no member can reach
 // another's pixels, so they share their passes. Per batch, for each layer j below the
 // largest `convexity` of its members (with the members that have a j-th layer):
 //   candidate: one draw per member, front faces if intersected, back if subtracted, each
@@ -12,9 +13,9 @@
 //              to its rectangle;
 //   parity:    per member, one draw of each intersected item outside the batch, and of
 //              each subtracted one that meets the member's rectangle and may overlap the
-//              member in space (the product's overlap graph), scissored to the pixels they
-//              share, in batches of the stencil bits, each ending with one clip quad per
-//              member (scissored to it);
+//              member in space (the product's overlap graph), scissored to the pixels of
+//              the box where their bounding boxes meet, in batches of the stencil bits,
+//              each ending with one clip quad per member (scissored to it);
 //   merge:     one depth save of the members' rectangles before (a read of depth pixels,
 //              which waits for the queued passes) and one merge after, not for the first
 //              batch of the call, which is drawn over the cleared depth.
@@ -53,6 +54,8 @@
 #include "csg/render/CsgShading.h"
 #include "csg/render/CsgStencilBits.h"
 #include "csg/render/CsgZBufferStore.h"
+#include "toolkit/math/BoundingBox.h"
+#include "toolkit/math/Vector.h"
 
 namespace {
 
@@ -68,6 +71,52 @@ void drawCandidate(const CsgProductItem& item) {
 
 unsigned int convexityOf(const CsgProductItem& item) {
   return item.primitive ? item.primitive->convexity() : 0;
+}
+
+// A part of space that holds a set of points: a box, all of space (for a primitive without
+// a box), or nothing.
+struct SpaceBox {
+  bool all = true;
+  // Unless all: the box, where nothing is a box that is not defined.
+  BoundingBox box;
+};
+
+SpaceBox spaceOf(const CsgProductItem& item) {
+  SpaceBox space;
+  if (!item.primitive) return space;
+  BoundingBox box;
+  item.primitive->boundingBox(box);
+  if (!box.defined) return space;
+  space.all = false;
+  space.box = box;
+  return space;
+}
+
+// The part of space both hold.
+SpaceBox meet(const SpaceBox& a, const SpaceBox& b) {
+  if (a.all) return b;
+  if (b.all) return a;
+  SpaceBox space;
+  space.all = false;
+  if (!a.box.defined || !b.box.defined) return space;
+  const Vector low(std::max(a.box.min.x, b.box.min.x), std::max(a.box.min.y, b.box.min.y),
+                   std::max(a.box.min.z, b.box.min.z));
+  const Vector high(std::min(a.box.max.x, b.box.max.x), std::min(a.box.max.y, b.box.max.y),
+                    std::min(a.box.max.z, b.box.max.z));
+  if (low.x > high.x || low.y > high.y || low.z > high.z) return space;
+  space.box.defined = true;
+  space.box.min = low;
+  space.box.max = high;
+  return space;
+}
+
+// A rectangle holding every pixel of the points in space (widened by a pixel, as windowRect
+// does, which also takes in the coincidence margin: a face pulled nearer by it moves across
+// the window by far less than a pixel).
+CsgWindowRect windowRectOf(const SpaceBox& space) {
+  if (space.all) return viewportRect();
+  if (!space.box.defined) return {};
+  return windowRect(space.box);
 }
 
 // The candidates of one product on a coarse grid over the product's rectangle, which lists
@@ -187,6 +236,9 @@ struct BatchLayer {
   std::size_t batch = 0;
   // Every item's rectangle within the product's.
   const std::vector<CsgWindowRect>* candidateRects = nullptr;
+  // Where every item's primitive lies, and where its surviving candidate can lie.
+  const std::vector<SpaceBox>* itemSpaces = nullptr;
+  const std::vector<SpaceBox>* candidateSpaces = nullptr;
 };
 
 // Whether items i and k of the product may overlap in space: as the overlap graph says, and
@@ -237,8 +289,12 @@ void clipBatchByParity(const CsgProduct& product, const std::vector<CsgWindowRec
         continue;
       }
       for (const std::size_t m : layer.members) {
-        const CsgWindowRect shared = intersect(rects[k], (*layer.candidateRects)[m]);
-        if (!shared.empty() && mayOverlap(product, k, m)) reach.push_back(shared);
+        CsgWindowRect shared = intersect(rects[k], (*layer.candidateRects)[m]);
+        if (shared.empty() || !mayOverlap(product, k, m)) continue;
+        // The member's surface lies inside the primitive only where the two meet in space.
+        shared = intersect(shared,
+                           windowRectOf(meet((*layer.itemSpaces)[k], (*layer.candidateSpaces)[m])));
+        if (!shared.empty()) reach.push_back(shared);
       }
     }
     // Parity pass: bit `bit` says whether the stored surface is inside this primitive; a
@@ -304,11 +360,22 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
     // Only pixels under a candidate inside the product can change: elsewhere the depth
     // buffer keeps the saved result (or the clear), which the merge would keep either way.
     // So a candidate's passes, its save and its merge are limited to this rectangle.
+    // Likewise in space: a candidate survives only inside every intersected primitive's box,
+    // so within that of its own primitive only where it meets theirs. A subtracted one
+    // reaching out of the product (a drill out of its block) loses the pixels there.
+    std::vector<SpaceBox> itemSpaces(n);
+    SpaceBox productSpace;
+    for (std::size_t i = 0; i < n; ++i) {
+      itemSpaces[i] = spaceOf(product.items[i]);
+      if (product.items[i].intersected) productSpace = meet(productSpace, itemSpaces[i]);
+    }
+    std::vector<SpaceBox> candidateSpaces(n);
     std::vector<CsgWindowRect> candidateRects(n);
     std::vector<std::size_t> candidates;
     std::size_t withPrimitive = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      candidateRects[i] = intersect(rects[i], inside);
+      candidateSpaces[i] = meet(itemSpaces[i], productSpace);
+      candidateRects[i] = intersect(intersect(rects[i], inside), windowRectOf(candidateSpaces[i]));
       if (convexityOf(product.items[i]) > 0) candidates.push_back(i);
       if (product.items[i].primitive) ++withPrimitive;
     }
@@ -331,6 +398,8 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
         layer.batchOf = &batchOf;
         layer.batch = b;
         layer.candidateRects = &candidateRects;
+        layer.itemSpaces = &itemSpaces;
+        layer.candidateSpaces = &candidateSpaces;
         bool counting = false;
         for (std::size_t i : batches[b]) {
           const unsigned int convexity = convexityOf(product.items[i]);
