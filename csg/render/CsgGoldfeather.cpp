@@ -14,7 +14,8 @@
 //   parity:    per member, one draw of each intersected item outside the batch, and of
 //              each subtracted one that meets the member's rectangle and may overlap the
 //              member in space (the product's overlap graph), scissored to the pixels of
-//              the box where their bounding boxes meet, in batches of the stencil bits,
+//              the box where their bounding boxes meet, one stencil bit each (subtracted
+//              ones drawn over disjoint pixels share one), in batches of the stencil bits,
 //              each ending with one clip quad per member (scissored to it);
 //   merge:     one depth save of the members' rectangles before (a read of depth pixels,
 //              which waits for the queued passes) and one merge after, not for the first
@@ -267,6 +268,10 @@ void clipBatchByParity(const CsgProduct& product, const std::vector<CsgWindowRec
   for (std::size_t m : layer.members) grid.add(m, *layer.candidateRects);
   unsigned int bit = 0;
   std::uint32_t mask = 0;
+  // The pixels each bit of the running batch was drawn over. Subtracted primitives drawn
+  // over disjoint pixels share a bit: each pixel's bit then tells of one of them, and is
+  // clear, as expected of them all, where none was drawn.
+  std::vector<std::vector<CsgWindowRect>> drawnOver;
   std::vector<CsgWindowRect> reach;
   CsgParityPasses passes(GL_LEQUAL);
   const auto endBatch = [&]() {
@@ -275,6 +280,16 @@ void clipBatchByParity(const CsgProduct& product, const std::vector<CsgWindowRec
     clipRectsToParity(mask, layer.rects);
     bit = 0;
     mask = 0;
+    drawnOver.clear();
+  };
+  const auto meetsAny = [](const std::vector<CsgWindowRect>& a,
+                           const std::vector<CsgWindowRect>& b) {
+    for (const CsgWindowRect& x : a) {
+      for (const CsgWindowRect& y : b) {
+        if (!intersect(x, y).empty()) return true;
+      }
+    }
+    return false;
   };
   for (std::size_t k = 0; k < product.items.size(); ++k) {
     const CsgProductItem& item = product.items[k];
@@ -296,16 +311,30 @@ void clipBatchByParity(const CsgProduct& product, const std::vector<CsgWindowRec
                            windowRectOf(meet((*layer.itemSpaces)[k], (*layer.candidateSpaces)[m])));
         if (!shared.empty()) reach.push_back(shared);
       }
+      if (reach.empty()) continue;
     }
-    // Parity pass: bit `bit` says whether the stored surface is inside this primitive; a
+    unsigned int target = bit;
+    if (!item.intersected) {
+      for (unsigned int b = 0; b < bit; ++b) {
+        if ((mask & bitMask(b)) == 0 && !meetsAny(drawnOver[b], reach)) {
+          target = b;
+          break;
+        }
+      }
+    }
+    if (target == bit) {
+      if (batchBits != 0 && bit == batchBits) endBatch();
+      target = bit++;
+      drawnOver.emplace_back();
+      if (item.intersected) mask |= bitMask(target);
+    }
+    // Parity pass: bit `target` says whether the stored surface is inside this primitive; a
     // face at the stored depth counts as in front (GL_LEQUAL, pulled nearer).
-    if (item.intersected) mask |= bitMask(bit);
     for (const CsgWindowRect& rect : reach) {
       glScissor(rect.x, rect.y, rect.width, rect.height);
-      passes.toggle(*item.primitive, bit);
+      passes.toggle(*item.primitive, target);
     }
-    ++bit;
-    if (bit == batchBits) endBatch();
+    drawnOver[target].insert(drawnOver[target].end(), reach.begin(), reach.end());
   }
   if (bit != 0) endBatch();
   glScissor(layer.bounds.x, layer.bounds.y, layer.bounds.width, layer.bounds.height);
