@@ -2,23 +2,27 @@
 // product, merged by depth minimum.
 //
 // The candidates of a product are drawn in batches whose window rectangles (each candidate's
-// bounding box within that of the product) are pairwise disjoint: no member can reach
+// bounding box within that of the product, and within the box its own shares with the
+// intersected primitives' boxes) are pairwise disjoint: no member can reach
 // another's pixels, so they share their passes. Per batch, for each layer j below the
 // largest `convexity` of its members (with the members that have a j-th layer):
 //   candidate: one draw per member, front faces if intersected, back if subtracted, each
 //              scissored to its own rectangle (plus one stencil clear for layers of
 //              members with several);
-//   own:       one draw of each intersected member, one clip quad each (scissored to it)
-//              and one stencil clear;
-//   parity:    one draw of each intersected item outside the batch, and of each subtracted
-//              one that meets a member's rectangle and may overlap that member in space
-//              (the product's overlap graph), scissored to the pixels it shares with such
-//              members, in batches of the stencil bits, each ending with one clip quad per
-//              member (scissored to it) and one stencil clear;
+//   own:       one draw of each intersected member and one clip quad each, both scissored
+//              to its rectangle;
+//   parity:    per member, one draw of each intersected item outside the batch, and of
+//              each subtracted one that meets the member's rectangle and may overlap the
+//              member in space (the product's overlap graph), scissored to the pixels of
+//              the box where their bounding boxes meet, one stencil bit each (subtracted
+//              ones drawn over disjoint pixels share one), in batches of the stencil bits,
+//              each ending with one clip quad per member (scissored to it);
 //   merge:     one depth save of the members' rectangles before (a read of depth pixels,
 //              which waits for the queued passes) and one merge after, not for the first
 //              batch of the call, which is drawn over the cleared depth.
-// Parity draws and clears are scissored to the rectangle around the members. Splitting a
+// Every parity draw stays inside a member's rectangle, so the clip quads, which reset the
+// stencil of their pixels, stand in for the stencil clears (still counted, one per clip of
+// every layer). The parity state is set once per batch layer, not per draw. Splitting a
 // product of n candidates into b batches, and choosing the parity draws of a batch, costs
 // about n * b cell visits on a coarse grid of the members' rectangles.
 // Then one depth-only draw of the single-primitive products and the shading pass.
@@ -51,6 +55,8 @@
 #include "csg/render/CsgShading.h"
 #include "csg/render/CsgStencilBits.h"
 #include "csg/render/CsgZBufferStore.h"
+#include "toolkit/math/BoundingBox.h"
+#include "toolkit/math/Vector.h"
 
 namespace {
 
@@ -66,6 +72,52 @@ void drawCandidate(const CsgProductItem& item) {
 
 unsigned int convexityOf(const CsgProductItem& item) {
   return item.primitive ? item.primitive->convexity() : 0;
+}
+
+// A part of space that holds a set of points: a box, all of space (for a primitive without
+// a box), or nothing.
+struct SpaceBox {
+  bool all = true;
+  // Unless all: the box, where nothing is a box that is not defined.
+  BoundingBox box;
+};
+
+SpaceBox spaceOf(const CsgProductItem& item) {
+  SpaceBox space;
+  if (!item.primitive) return space;
+  BoundingBox box;
+  item.primitive->boundingBox(box);
+  if (!box.defined) return space;
+  space.all = false;
+  space.box = box;
+  return space;
+}
+
+// The part of space both hold.
+SpaceBox meet(const SpaceBox& a, const SpaceBox& b) {
+  if (a.all) return b;
+  if (b.all) return a;
+  SpaceBox space;
+  space.all = false;
+  if (!a.box.defined || !b.box.defined) return space;
+  const Vector low(std::max(a.box.min.x, b.box.min.x), std::max(a.box.min.y, b.box.min.y),
+                   std::max(a.box.min.z, b.box.min.z));
+  const Vector high(std::min(a.box.max.x, b.box.max.x), std::min(a.box.max.y, b.box.max.y),
+                    std::min(a.box.max.z, b.box.max.z));
+  if (low.x > high.x || low.y > high.y || low.z > high.z) return space;
+  space.box.defined = true;
+  space.box.min = low;
+  space.box.max = high;
+  return space;
+}
+
+// A rectangle holding every pixel of the points in space (widened by a pixel, as windowRect
+// does, which also takes in the coincidence margin: a face pulled nearer by it moves across
+// the window by far less than a pixel).
+CsgWindowRect windowRectOf(const SpaceBox& space) {
+  if (space.all) return viewportRect();
+  if (!space.box.defined) return {};
+  return windowRect(space.box);
 }
 
 // The candidates of one product on a coarse grid over the product's rectangle, which lists
@@ -185,6 +237,9 @@ struct BatchLayer {
   std::size_t batch = 0;
   // Every item's rectangle within the product's.
   const std::vector<CsgWindowRect>* candidateRects = nullptr;
+  // Where every item's primitive lies, and where its surviving candidate can lie.
+  const std::vector<SpaceBox>* itemSpaces = nullptr;
+  const std::vector<SpaceBox>* candidateSpaces = nullptr;
 };
 
 // Whether items i and k of the product may overlap in space: as the overlap graph says, and
@@ -196,57 +251,93 @@ bool mayOverlap(const CsgProduct& product, std::size_t i, std::size_t k) {
 
 // Parity passes of a batch layer: the surviving surface lies inside every other intersected
 // and outside every other subtracted primitive; elsewhere it goes to the far plane. Members
-// are not tested: none has a fragment in another's rectangle, and none tests itself. The
-// caller has scissored to layer.bounds; the clip quads are kept to the members' rectangles,
-// whose depth alone was saved.
+// are not tested: none has a fragment in another's rectangle, and none tests itself. Every
+// draw is scissored to within one member's rectangle, whose depth alone was saved, so the
+// clip quads over those rectangles reset every bit the draws set, in place of a stencil
+// clear. Leaves the scissor box at layer.bounds.
 //
 // A subtracted primitive is tested only where it can make a difference: at a member whose
 // rectangle its own meets and which it may overlap in space. Elsewhere the stored surface is
 // either the member's, which lies outside it, or the saved result where the member lost the
 // depth test, which the merge keeps whatever the parity says; so its bit, expected clear,
-// is left out there: its draw is scissored to the rectangle around the pixels it shares with
-// such members, and left out altogether where it has none.
+// is left out there: it is drawn once per such member, scissored to the pixels they share,
+// and left out altogether where it has none.
 void clipBatchByParity(const CsgProduct& product, const std::vector<CsgWindowRect>& rects,
                        const BatchLayer& layer, unsigned int batchBits, CandidateGrid& grid) {
   grid.clear();
   for (std::size_t m : layer.members) grid.add(m, *layer.candidateRects);
   unsigned int bit = 0;
   std::uint32_t mask = 0;
+  // The pixels each bit of the running batch was drawn over. Subtracted primitives drawn
+  // over disjoint pixels share a bit: each pixel's bit then tells of one of them, and is
+  // clear, as expected of them all, where none was drawn.
+  std::vector<std::vector<CsgWindowRect>> drawnOver;
+  std::vector<CsgWindowRect> reach;
+  CsgParityPasses passes(GL_LEQUAL);
   const auto endBatch = [&]() {
+    glScissor(layer.bounds.x, layer.bounds.y, layer.bounds.width, layer.bounds.height);
+    // Clip and reset pass: the batch's parity bits go back to 0 for the next batch.
     clipRectsToParity(mask, layer.rects);
-    // Reset pass: the batch's parity bits go back to 0 for the next batch.
-    glClear(GL_STENCIL_BUFFER_BIT);
     bit = 0;
     mask = 0;
+    drawnOver.clear();
+  };
+  const auto meetsAny = [](const std::vector<CsgWindowRect>& a,
+                           const std::vector<CsgWindowRect>& b) {
+    for (const CsgWindowRect& x : a) {
+      for (const CsgWindowRect& y : b) {
+        if (!intersect(x, y).empty()) return true;
+      }
+    }
+    return false;
   };
   for (std::size_t k = 0; k < product.items.size(); ++k) {
     const CsgProductItem& item = product.items[k];
     if ((*layer.batchOf)[k] == layer.batch || !item.primitive) continue;
-    // A subtracted primitive is drawn only over the members where it can make a difference.
-    CsgWindowRect reach = layer.bounds;
-    if (!item.intersected) {
+    reach.clear();
+    if (item.intersected) {
+      reach = layer.rects;
+    } else {
+      // A subtracted primitive is drawn only over the members where it can make a difference.
       if (!grid.meets(rects[k], *layer.candidateRects,
                       [&](std::size_t m) { return mayOverlap(product, k, m); })) {
         continue;
       }
-      reach = {};
       for (const std::size_t m : layer.members) {
-        const CsgWindowRect shared = intersect(rects[k], (*layer.candidateRects)[m]);
-        if (!shared.empty() && mayOverlap(product, k, m)) reach = bound(reach, shared);
+        CsgWindowRect shared = intersect(rects[k], (*layer.candidateRects)[m]);
+        if (shared.empty() || !mayOverlap(product, k, m)) continue;
+        // The member's surface lies inside the primitive only where the two meet in space.
+        shared = intersect(shared,
+                           windowRectOf(meet((*layer.itemSpaces)[k], (*layer.candidateSpaces)[m])));
+        if (!shared.empty()) reach.push_back(shared);
       }
-      glScissor(reach.x, reach.y, reach.width, reach.height);
+      if (reach.empty()) continue;
     }
-    // Parity pass: bit `bit` says whether the stored surface is inside this primitive; a
-    // face at the stored depth counts as in front (GL_LEQUAL, pulled nearer).
-    if (item.intersected) mask |= bitMask(bit);
-    toggleParity(*item.primitive, bit, GL_LEQUAL);
+    unsigned int target = bit;
     if (!item.intersected) {
-      glScissor(layer.bounds.x, layer.bounds.y, layer.bounds.width, layer.bounds.height);
+      for (unsigned int b = 0; b < bit; ++b) {
+        if ((mask & bitMask(b)) == 0 && !meetsAny(drawnOver[b], reach)) {
+          target = b;
+          break;
+        }
+      }
     }
-    ++bit;
-    if (bit == batchBits) endBatch();
+    if (target == bit) {
+      if (batchBits != 0 && bit == batchBits) endBatch();
+      target = bit++;
+      drawnOver.emplace_back();
+      if (item.intersected) mask |= bitMask(target);
+    }
+    // Parity pass: bit `target` says whether the stored surface is inside this primitive; a
+    // face at the stored depth counts as in front (GL_LEQUAL, pulled nearer).
+    for (const CsgWindowRect& rect : reach) {
+      glScissor(rect.x, rect.y, rect.width, rect.height);
+      passes.toggle(*item.primitive, target);
+    }
+    drawnOver[target].insert(drawnOver[target].end(), reach.begin(), reach.end());
   }
   if (bit != 0) endBatch();
+  glScissor(layer.bounds.x, layer.bounds.y, layer.bounds.width, layer.bounds.height);
 }
 
 // Own pass of a batch layer: an intersected member's candidate is kept only where it lies
@@ -254,23 +345,28 @@ void clipBatchByParity(const CsgProduct& product, const std::vector<CsgWindowRec
 // and back faces meet, in a fragment that grazes the primitive's outline: no surface of the
 // solid, though a face of another primitive coinciding with it would put it inside the
 // product. (A subtracted member's back face always lies outside its own primitive, as its
-// front face lies in front of it.) One parity draw per intersected member, one clip quad
-// each and one stencil clear; members' rectangles are disjoint, so they share bit 0.
+// front face lies in front of it.) One parity draw per intersected member, scissored to its
+// rectangle, and one clip quad each, which resets the bit; members' rectangles are disjoint,
+// so they share bit 0. Leaves the scissor box at layer.bounds.
 void clipMembersToThemselves(const CsgProduct& product, const BatchLayer& layer) {
   std::vector<CsgWindowRect> own;
-  for (std::size_t m : layer.members) {
-    const CsgProductItem& item = product.items[m];
-    const CsgWindowRect& rect = (*layer.candidateRects)[m];
-    if (!item.intersected || !item.primitive || rect.empty()) continue;
-    // Own pass: bit 0 says whether the stored surface is inside the member's own primitive.
-    toggleParity(*item.primitive, 0, GL_LEQUAL);
-    own.push_back(rect);
+  {
+    CsgParityPasses passes(GL_LEQUAL);
+    for (std::size_t m : layer.members) {
+      const CsgProductItem& item = product.items[m];
+      const CsgWindowRect& rect = (*layer.candidateRects)[m];
+      if (!item.intersected || !item.primitive || rect.empty()) continue;
+      // Own pass: bit 0 says whether the stored surface is inside the member's own primitive.
+      glScissor(rect.x, rect.y, rect.width, rect.height);
+      passes.toggle(*item.primitive, 0);
+      own.push_back(rect);
+    }
   }
+  glScissor(layer.bounds.x, layer.bounds.y, layer.bounds.width, layer.bounds.height);
   if (own.empty()) return;
-  // Clip pass: candidates outside their own primitive (bit 0 clear) -> far depth.
+  // Clip and reset pass: candidates outside their own primitive (bit 0 clear) -> far depth,
+  // bit 0 back to 0 for the parity batches.
   clipRectsToParity(1, own);
-  // Reset pass: bit 0 back to 0 for the parity batches.
-  glClear(GL_STENCIL_BUFFER_BIT);
 }
 
 // The passes, run by runRenderPasses in the invisible-pass state, with stencilBits the parity
@@ -293,11 +389,22 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
     // Only pixels under a candidate inside the product can change: elsewhere the depth
     // buffer keeps the saved result (or the clear), which the merge would keep either way.
     // So a candidate's passes, its save and its merge are limited to this rectangle.
+    // Likewise in space: a candidate survives only inside every intersected primitive's box,
+    // so within that of its own primitive only where it meets theirs. A subtracted one
+    // reaching out of the product (a drill out of its block) loses the pixels there.
+    std::vector<SpaceBox> itemSpaces(n);
+    SpaceBox productSpace;
+    for (std::size_t i = 0; i < n; ++i) {
+      itemSpaces[i] = spaceOf(product.items[i]);
+      if (product.items[i].intersected) productSpace = meet(productSpace, itemSpaces[i]);
+    }
+    std::vector<SpaceBox> candidateSpaces(n);
     std::vector<CsgWindowRect> candidateRects(n);
     std::vector<std::size_t> candidates;
     std::size_t withPrimitive = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      candidateRects[i] = intersect(rects[i], inside);
+      candidateSpaces[i] = meet(itemSpaces[i], productSpace);
+      candidateRects[i] = intersect(intersect(rects[i], inside), windowRectOf(candidateSpaces[i]));
       if (convexityOf(product.items[i]) > 0) candidates.push_back(i);
       if (product.items[i].primitive) ++withPrimitive;
     }
@@ -320,6 +427,8 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
         layer.batchOf = &batchOf;
         layer.batch = b;
         layer.candidateRects = &candidateRects;
+        layer.itemSpaces = &itemSpaces;
+        layer.candidateSpaces = &candidateSpaces;
         bool counting = false;
         for (std::size_t i : batches[b]) {
           const unsigned int convexity = convexityOf(product.items[i]);

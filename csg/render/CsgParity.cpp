@@ -43,10 +43,17 @@ void pullTowardViewer() {
 }
 
 void toggleParity(VekShape& shape, unsigned int bit, GLenum depthFunc) {
-  const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT |
-                             GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT);
+  CsgParityPasses(depthFunc).toggle(shape, bit);
+}
+
+CsgParityPasses::CsgParityPasses(GLenum depthFunc)
+    : scope_(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
+             GL_POLYGON_BIT) {
   setParityState(depthFunc);
   pullTowardViewer();
+}
+
+void CsgParityPasses::toggle(VekShape& shape, unsigned int bit) {
   glStencilMask(bitMask(bit));
   shape.draw();
 }
@@ -70,8 +77,14 @@ void clipToParity(std::uint32_t mask, GLuint stencilMask) {
 
 void clipRectsToParity(std::uint32_t mask, const std::vector<CsgWindowRect>& rects) {
   const VekAttribScope scope(GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  // Clip pass: pixels of the rectangles whose parity bits differ from the mask get far depth.
+  // Clip pass: pixels of the rectangles whose parity bits differ from the mask get far depth;
+  // every pixel's stencil goes to 0 whether it passes or fails. The rectangles are disjoint,
+  // so no pixel is tested after its reset.
   setClipState(mask, kAllStencilBits);
+  glStencilMask(kAllStencilBits);
+  glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
+  // Exactly the far plane, also inside a run of parity passes, which pull faces nearer.
+  glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_LIGHTING);
   // One unit per pixel from the viewport's corner; eye depth -1 is window depth 1.
   const VekViewport viewport(true);

@@ -11,6 +11,7 @@
 #include "csg/model/CsgProducts.h"
 #include "csg/model/CsgStatistics.h"
 #include "csg/render/CsgWindowRect.h"
+#include "toolkit/framebuffer/VekGLScope.h"
 #include "toolkit/shapes/VekShape.h"
 
 // Faces that coincide. Two faces meant to lie in one plane reach the depth buffer a few
@@ -34,6 +35,20 @@ void pullTowardViewer();
 // whose back face it is on. No colour or depth is written; state is restored. A bit beyond
 // the 32 a mask holds touches no stencil bit.
 void toggleParity(VekShape& shape, unsigned int bit, GLenum depthFunc);
+// A run of parity passes under one set-up: toggle does what toggleParity does, without
+// setting up and restoring the state around every draw (which makes the driver validate its
+// whole state again each time). The scissor box stays the caller's to set between draws;
+// the state is restored when the scope ends.
+class CsgParityPasses {
+ public:
+  explicit CsgParityPasses(GLenum depthFunc);
+  CsgParityPasses(const CsgParityPasses&) = delete;
+  CsgParityPasses& operator=(const CsgParityPasses&) = delete;
+  void toggle(VekShape& shape, unsigned int bit);
+
+ private:
+  VekAttribScope scope_;
+};
 // toggleParity, then the expected-parity mask records that the surface must lie inside
 // (bit set) or outside (bit clear) the shape.
 void expectInside(VekShape& shape, unsigned int bit, std::uint32_t& mask, GLenum depthFunc);
@@ -42,8 +57,10 @@ void expectOutside(VekShape& shape, unsigned int bit, std::uint32_t& mask, GLenu
 // the far plane; the others keep theirs. Colour writes are the caller's; the rest of the
 // state is restored.
 void clipToParity(std::uint32_t mask, GLuint stencilMask);
-// The same over the window rectangles only, by all the stencil bits, with one quad per
-// rectangle covering exactly its pixels; pixels outside them are untouched.
+// The same over pairwise disjoint window rectangles only, by all the stencil bits, with one
+// quad per rectangle covering exactly its pixels, which also sets every stencil bit of those
+// pixels back to 0 (as a stencil clear of the rectangles would); pixels outside them are
+// untouched.
 void clipRectsToParity(std::uint32_t mask, const std::vector<CsgWindowRect>& rects);
 
 // One parity batch run over a product: every item but `skip` (pass items.size() to test

@@ -128,6 +128,43 @@ TEST_F(CsgParityGLTest, ClipSendsPixelsOfTheWrongParityToTheFarPlane) {
   EXPECT_EQ(stencilWriteMask & 0xFF, 0xFF);
 }
 
+// Clip quads over disjoint rectangles, drawn inside a run of parity passes (whose pull
+// toward the viewer must not reach them): a pixel of the wrong parity gets exactly the far
+// plane, every stencil bit of the rectangles goes back to 0, and pixels outside them keep
+// their depth and stencil.
+TEST_F(CsgParityGLTest, RectangleClipsResetTheirStencilAndLeaveTheRestAlone) {
+  GlutSphere sphere(true, 1.0, 24, 24);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  fillViewportAtDepth(0.5);
+  const std::vector<float> plane = gltest::readDepth(0, 0, kSize, kSize);
+  constexpr int kHalf = kSize / 2;
+  const std::vector<CsgWindowRect> rects = {{0, 0, kHalf, kSize}, {kHalf, 0, kHalf / 2, kHalf}};
+  {
+    CsgParityPasses passes(GL_LESS);
+    passes.toggle(sphere, 2);
+    passes.toggle(sphere, 5);
+    clipRectsToParity(0x24, rects);
+  }
+  const std::vector<float> depth = gltest::readDepth(0, 0, kSize, kSize);
+  const std::vector<unsigned char> stencil = gltest::readStencil(0, 0, kSize, kSize);
+  const struct {
+    double x, y;
+    bool inRects, inSphere;
+  } cases[] = {{-0.5, 0.2, true, true},
+               {-1.5, -1.5, true, false},
+               {0.3, -0.3, true, true},
+               {0.5, 0.5, false, true},
+               {1.5, 1.5, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "at " << c.x << ", " << c.y);
+    const std::size_t p = csgview::pixelAt(c.x, c.y);
+    EXPECT_EQ(stencil[p], c.inRects || !c.inSphere ? 0 : 0x24);
+    EXPECT_EQ(depth[p], c.inRects && !c.inSphere ? 1.0f : plane[p]);
+  }
+  EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+  EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+}
+
 // Each batch ends with one clip and one stencil clear: ceil(tested / batch) of them.
 TEST_F(CsgParityGLTest, ParityBatchesClearOncePerBatch) {
   std::vector<CsgProductItem> items;
