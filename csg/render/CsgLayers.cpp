@@ -344,45 +344,55 @@ CsgWindowRect parityReach(const CsgProduct& product, const CsgProductLayers& lay
 
 void clipLayerByParity(const CsgProduct& product, const CsgProductLayers& layers, unsigned int l,
                        unsigned int batchBits, GLuint clipMask, CsgStatistics& statistics) {
-  const std::vector<CsgProductItem>& items = product.items;
+  // Counted as one batch per batchBits items, although the items share bits as below.
+  statistics.stencilClears.value += parityBatches(primitiveCount(product.items), batchBits);
   const CsgWindowRect& within = layers.rects[l];
-  std::size_t k = 0;
-  while (k < items.size()) {
-    unsigned int bit = 0;
-    std::uint32_t mask = 0;
-    bool drawn = false;
-    for (; k < items.size(); ++k) {
-      const CsgProductItem& item = items[k];
-      if (!item.primitive) continue;
-      if (item.intersected) {
-        mask |= bitMask(bit);
-      } else {
-        mask &= ~bitMask(bit);
-      }
-      const CsgWindowRect reach = parityReach(product, layers, l, k);
-      if (!reach.empty()) {
-        // Parity pass: bit `bit` says whether the stored surface is inside this primitive;
-        // a face at the stored depth counts as in front (GL_LEQUAL, pulled nearer).
-        glScissor(reach.x, reach.y, reach.width, reach.height);
-        toggleParity(*item.primitive, bit, GL_LEQUAL);
-        drawn = true;
-      }
-      ++bit;
-      if (bit == batchBits) {
-        ++k;
-        break;
-      }
-    }
-    if (bit == 0) break;
+  // The bits of the batch being drawn: an intersected item has its own; subtracted items
+  // whose draws are scissored to rectangles that share no pixel share one, since at every
+  // pixel at most one of them flips it, and all of them expect it clear.
+  std::vector<std::vector<CsgWindowRect>> shared;
+  std::uint32_t mask = 0;
+  const auto endBatch = [&]() {
     glScissor(within.x, within.y, within.width, within.height);
-    // A batch that drew nothing and expects every bit clear leaves its bits 0, which clip no
-    // pixel: its clip and its clear change nothing, and the clear is counted.
-    if (drawn || mask != 0) {
-      // Clip pass: pixels whose parity bits differ from the batch's mask get far depth.
-      clipToParity(mask, clipMask);
-      // Reset pass: the batch's parity bits go back to 0 for the next batch.
-      glClear(GL_STENCIL_BUFFER_BIT);
+    // Clip pass: pixels whose parity bits differ from the batch's mask get far depth.
+    clipToParity(mask, clipMask);
+    // Reset pass: the batch's parity bits go back to 0 for the next batch.
+    glClear(GL_STENCIL_BUFFER_BIT);
+    shared.clear();
+    mask = 0;
+  };
+  const auto full = [&]() { return batchBits != 0 && shared.size() == batchBits; };
+  for (std::size_t k = 0; k < product.items.size(); ++k) {
+    const CsgProductItem& item = product.items[k];
+    if (!item.primitive) continue;
+    const CsgWindowRect reach = parityReach(product, layers, l, k);
+    // A subtracted item left out keeps its bit 0, as expected: it needs none.
+    if (reach.empty() && !item.intersected) continue;
+    std::size_t bit = shared.size();
+    if (!item.intersected) {
+      for (std::size_t b = 0; b < shared.size() && bit == shared.size(); ++b) {
+        if ((mask & bitMask(static_cast<unsigned int>(b))) != 0) continue;
+        const bool apart =
+            std::all_of(shared[b].begin(), shared[b].end(),
+                        [&](const CsgWindowRect& r) { return intersect(r, reach).empty(); });
+        if (apart) bit = b;
+      }
     }
-    ++statistics.stencilClears.value;
+    if (bit == shared.size()) {
+      if (full()) {
+        endBatch();
+        bit = 0;
+      }
+      shared.emplace_back();
+      if (item.intersected) mask |= bitMask(static_cast<unsigned int>(bit));
+    }
+    shared[bit].push_back(reach);
+    if (!reach.empty()) {
+      // Parity pass: the bit says whether the stored surface is inside this primitive; a
+      // face at the stored depth counts as in front (GL_LEQUAL, pulled nearer).
+      glScissor(reach.x, reach.y, reach.width, reach.height);
+      toggleParity(*item.primitive, static_cast<unsigned int>(bit), GL_LEQUAL);
+    }
   }
+  if (!shared.empty()) endBatch();
 }

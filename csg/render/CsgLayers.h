@@ -119,8 +119,9 @@ void drawLayerItems(const CsgProduct& product, const CsgProductLayers& layers, u
 // clipMask and a stencil clear, counted in stencilClears. The caller has scissored to the
 // layer's rectangle. An item is drawn only over the pixels it shares with the primitives of
 // the layer's group that may overlap it in space (the product's overlap graph): elsewhere its
-// bit, left 0, says what its draw would. A batch that draws nothing and expects every bit
-// clear clips no pixel: its clip quad and clear are left out, the clear still counted.
+// bit, left 0, says what its draw would. Subtracted items drawn over rectangles that share no
+// pixel share a bit, so a batch holds more items than bits; stencilClears still counts one
+// clear per batchBits items tested.
 void clipLayerByParity(const CsgProduct& product, const CsgProductLayers& layers, unsigned int l,
                        unsigned int batchBits, GLuint clipMask, CsgStatistics& statistics);
 
