@@ -167,14 +167,19 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
         // Layer pass: only the fragment of the layer's group arriving at count n writes its
         // depth.
         drawLayer(product, counted, l, layerMask);
-        // Reset pass: counter bits back to 0; the recorded bits stay.
-        glStencilMask(layerMask);
+        // The result bits from this layer's up hold nothing phase 2 reads yet: this layer's
+        // record pass and the later layers' write theirs afterwards, and the earlier groups'
+        // come back from their copies; so they serve as parity bits too.
+        GLuint spare = 0;
+        for (unsigned int b = resultBit; b < stencilBits; ++b) spare |= bitMask(b);
+        // Reset pass: counter and spare bits back to 0; the recorded bits stay.
+        glStencilMask(layerMask | spare);
         glClear(GL_STENCIL_BUFFER_BIT);
         ++statistics.stencilClears.value;
-        // Parity passes on the counter bits: the layer goes to the far plane where it
-        // fails. Pixels without a fragment of this layer keep an older depth; phase 2 draws
+        // Parity passes on the counter and spare bits: the layer goes to the far plane where
+        // it fails. Pixels without a fragment of this layer keep an older depth; phase 2 draws
         // nothing there for this layer, so that does no harm.
-        clipLayerByParity(product, counted, l, counterBits, layerMask, statistics);
+        clipLayerByParity(product, counted, l, counterBits, layerMask, statistics, spare);
         // Record pass: the far quad passes GL_GREATER where the layer kept a depth nearer
         // than the far plane and sets the layer's bit there; elsewhere it clears the bit.
         const GLuint m = bitMask(resultBit);

@@ -343,10 +343,20 @@ CsgWindowRect parityReach(const CsgProduct& product, const CsgProductLayers& lay
 }  // namespace
 
 void clipLayerByParity(const CsgProduct& product, const CsgProductLayers& layers, unsigned int l,
-                       unsigned int batchBits, GLuint clipMask, CsgStatistics& statistics) {
+                       unsigned int batchBits, GLuint clipMask, CsgStatistics& statistics,
+                       GLuint spareBits) {
   // Counted as one batch per batchBits items, although the items share bits as below.
   statistics.stencilClears.value += parityBatches(primitiveCount(product.items), batchBits);
   const CsgWindowRect& within = layers.rects[l];
+  // The stencil bits a batch may use: the low batchBits, then the spare ones.
+  std::vector<unsigned int> slots;
+  for (unsigned int b = 0; b < batchBits; ++b) slots.push_back(b);
+  for (unsigned int b = batchBits; batchBits != 0 && b < 32; ++b) {
+    if ((spareBits & bitMask(b)) != 0) slots.push_back(b);
+  }
+  const auto slotBit = [&](std::size_t b) {
+    return b < slots.size() ? slots[b] : static_cast<unsigned int>(b);
+  };
   // The bits of the batch being drawn: an intersected item has its own; subtracted items
   // whose draws are scissored to rectangles that share no pixel share one, since at every
   // pixel at most one of them flips it, and all of them expect it clear.
@@ -355,13 +365,14 @@ void clipLayerByParity(const CsgProduct& product, const CsgProductLayers& layers
   const auto endBatch = [&]() {
     glScissor(within.x, within.y, within.width, within.height);
     // Clip pass: pixels whose parity bits differ from the batch's mask get far depth.
-    clipToParity(mask, clipMask);
+    clipToParity(mask, clipMask | spareBits);
     // Reset pass: the batch's parity bits go back to 0 for the next batch.
+    glStencilMask(clipMask | spareBits);
     glClear(GL_STENCIL_BUFFER_BIT);
     shared.clear();
     mask = 0;
   };
-  const auto full = [&]() { return batchBits != 0 && shared.size() == batchBits; };
+  const auto full = [&]() { return batchBits != 0 && shared.size() == slots.size(); };
   for (std::size_t k = 0; k < product.items.size(); ++k) {
     const CsgProductItem& item = product.items[k];
     if (!item.primitive) continue;
@@ -371,7 +382,7 @@ void clipLayerByParity(const CsgProduct& product, const CsgProductLayers& layers
     std::size_t bit = shared.size();
     if (!item.intersected) {
       for (std::size_t b = 0; b < shared.size() && bit == shared.size(); ++b) {
-        if ((mask & bitMask(static_cast<unsigned int>(b))) != 0) continue;
+        if ((mask & bitMask(slotBit(b))) != 0) continue;
         const bool apart =
             std::all_of(shared[b].begin(), shared[b].end(),
                         [&](const CsgWindowRect& r) { return intersect(r, reach).empty(); });
@@ -384,14 +395,14 @@ void clipLayerByParity(const CsgProduct& product, const CsgProductLayers& layers
         bit = 0;
       }
       shared.emplace_back();
-      if (item.intersected) mask |= bitMask(static_cast<unsigned int>(bit));
+      if (item.intersected) mask |= bitMask(slotBit(bit));
     }
     shared[bit].push_back(reach);
     if (!reach.empty()) {
       // Parity pass: the bit says whether the stored surface is inside this primitive; a
       // face at the stored depth counts as in front (GL_LEQUAL, pulled nearer).
       glScissor(reach.x, reach.y, reach.width, reach.height);
-      toggleParity(*item.primitive, static_cast<unsigned int>(bit), GL_LEQUAL);
+      toggleParity(*item.primitive, slotBit(bit), GL_LEQUAL);
     }
   }
   if (!shared.empty()) endBatch();

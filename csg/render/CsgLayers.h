@@ -121,8 +121,12 @@ void drawLayerItems(const CsgProduct& product, const CsgProductLayers& layers, u
 // the layer's group that may overlap it in space (the product's overlap graph): elsewhere its
 // bit, left 0, says what its draw would. Subtracted items drawn over rectangles that share no
 // pixel share a bit, so a batch holds more items than bits; stencilClears still counts one
-// clear per batchBits items tested.
+// clear per batchBits items tested. The stencil bits of spareBits (above the low batchBits)
+// serve as further parity bits: the clip quads test them too, and each batch's clear, under
+// the write mask clipMask | spareBits (left so), resets them to 0 within the layer's
+// rectangle.
 void clipLayerByParity(const CsgProduct& product, const CsgProductLayers& layers, unsigned int l,
-                       unsigned int batchBits, GLuint clipMask, CsgStatistics& statistics);
+                       unsigned int batchBits, GLuint clipMask, CsgStatistics& statistics,
+                       GLuint spareBits = 0);
 
 #endif
