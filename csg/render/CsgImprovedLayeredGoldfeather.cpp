@@ -18,9 +18,12 @@
 //             counts in half the bits (15), one more draw and read per group, and K is the
 //             bits of the largest group count;
 //   phase 1:  per layer, one draw of the intersected or the subtracted primitives that reach
-//             it, one parity draw per item near its fragments in batches of K bits (each
-//             batch one clip quad and one stencil clear), and one quad recording the
-//             survivors;
+//             it, each scissored to the tiles of the coarse map where the layer has fragments
+//             under it; one parity draw per item, scissored to the pixels it shares with the
+//             layer's primitives that may overlap it in space (the product's overlap graph;
+//             an intersected item also over its own) and left out where there are none, in
+//             batches of K bits (each batch one clip quad and one stencil clear); and one
+//             quad recording the survivors;
 //   phase 2:  per layer, the same draw again, shaded, through the recorded bit;
 //   depth:    one save of the layers' bounds before and one restore between the phases (the
 //             first product clears the depth buffer instead); one stencil read and write per
@@ -65,7 +68,6 @@
 #include "csg/render/CsgZBufferStore.h"
 #include "toolkit/framebuffer/FillViewport.h"
 #include "toolkit/framebuffer/VekFrameBuffer.h"
-#include "toolkit/shapes/VekShapes.h"
 
 namespace {
 
@@ -164,18 +166,20 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
         ++statistics.stencilClears.value;
         // Layer pass: only the fragment of the layer's group arriving at count n writes its
         // depth.
-        VekShapes drawn;
-        layerPrimitives(product, counted, l, drawn);
-        drawLayer(counted.layers[l], drawn, layerMask);
-        // Reset pass: counter bits back to 0; the recorded bits stay.
-        glStencilMask(layerMask);
+        drawLayer(product, counted, l, layerMask);
+        // The result bits from this layer's up hold nothing phase 2 reads yet: this layer's
+        // record pass and the later layers' write theirs afterwards, and the earlier groups'
+        // come back from their copies; so they serve as parity bits too.
+        GLuint spare = 0;
+        for (unsigned int b = resultBit; b < stencilBits; ++b) spare |= bitMask(b);
+        // Reset pass: counter and spare bits back to 0; the recorded bits stay.
+        glStencilMask(layerMask | spare);
         glClear(GL_STENCIL_BUFFER_BIT);
         ++statistics.stencilClears.value;
-        // Parity passes on the counter bits: the layer goes to the far plane where it
-        // fails. Pixels without a fragment of this layer keep an older depth; phase 2 draws
+        // Parity passes on the counter and spare bits: the layer goes to the far plane where
+        // it fails. Pixels without a fragment of this layer keep an older depth; phase 2 draws
         // nothing there for this layer, so that does no harm.
-        clipProductByParity(product.items, product.items.size(), counterBits, GL_LEQUAL, layerMask,
-                            statistics, counted.itemRects[l], within);
+        clipLayerByParity(product, counted, l, counterBits, layerMask, statistics, spare);
         // Record pass: the far quad passes GL_GREATER where the layer kept a depth nearer
         // than the far plane and sets the layer's bit there; elsewhere it clears the bit.
         const GLuint m = bitMask(resultBit);
@@ -239,9 +243,7 @@ void drawImprovedLayeredGoldfeather(const CsgProducts& products, const CsgOption
       const GLuint m = bitMask(resultBit);
       glCullFace(counted.layers[l].front ? GL_BACK : GL_FRONT);
       passNthFragment(counted.layers[l].n, layerMask, m, m);
-      VekShapes drawn;
-      layerPrimitives(product, counted, l, drawn);
-      drawn.draw();
+      drawLayerItems(product, counted, l);
     }
     savedStencils.clear();
   }

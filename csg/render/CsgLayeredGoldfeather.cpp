@@ -11,9 +11,12 @@
 //             one, the items are split in halves, recounted, and so on, each group then counted on
 //             its own: one more draw and read per group, and a layer per face of each group;
 //   layers:   kA + kB draws of the intersected or the subtracted primitives that reach the
-//             layer, two stencil clears each;
-//   parity:   per layer one draw per item near the layer's fragments, in batches of the
-//             stencil bits, each batch ending with one clip quad and one stencil clear;
+//             layer, each scissored to the tiles of the coarse map where the layer has
+//             fragments under it, two stencil clears each;
+//   parity:   per layer one draw per item, scissored to the pixels it shares with the layer's
+//             primitives that may overlap it in space (the product's overlap graph; an
+//             intersected item also over its own), left out where there are none, in batches
+//             of the stencil bits, each batch ending with one clip quad and one stencil clear;
 //   merge:    per layer a depth save and a merge (not for the first layer of the call).
 // Each layer's passes, saves and merges are scissored to its rectangle: the pixels where it
 // has a fragment, within the rectangle its product's intersected primitives share. A layer

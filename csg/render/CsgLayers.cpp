@@ -28,13 +28,14 @@ void CsgLayerMerge::end() {
   haveResult_ = true;
 }
 
-void drawLayer(const CsgLayer& layer, VekShape& shape, GLuint mask) {
+void drawLayer(const CsgProduct& product, const CsgProductLayers& layers, unsigned int l,
+               GLuint mask) {
   glDepthFunc(GL_ALWAYS);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
-  glCullFace(layer.front ? GL_BACK : GL_FRONT);
-  passNthFragment(layer.n, mask);
-  shape.draw();
+  glCullFace(layers.layers[l].front ? GL_BACK : GL_FRONT);
+  passNthFragment(layers.layers[l].n, mask);
+  drawLayerItems(product, layers, l);
 }
 
 namespace {
@@ -48,21 +49,32 @@ struct CsgCountTiles {
   GLint columns = 0;
   std::vector<unsigned char> most;
 
-  // Whether rect holds a tile with a count above c: false proves that no pixel of rect has
-  // one.
-  bool above(const CsgWindowRect& rect, unsigned int c) const {
+  // The bounds of the tiles of rect that hold a count above c, within rect: every pixel of
+  // rect with such a count lies in it. Empty when there is none.
+  CsgWindowRect boundAbove(const CsgWindowRect& rect, unsigned int c) const {
     const CsgWindowRect r = intersect(rect, within);
-    if (r.empty()) return false;
+    if (r.empty()) return {};
     const GLint x0 = (r.x - within.x) / countTile;
     const GLint x1 = (r.x + r.width - 1 - within.x) / countTile;
     const GLint y0 = (r.y - within.y) / countTile;
     const GLint y1 = (r.y + r.height - 1 - within.y) / countTile;
+    GLint left = x1 + 1;
+    GLint right = x0 - 1;
+    GLint bottom = y1 + 1;
+    GLint top = y0 - 1;
     for (GLint y = y0; y <= y1; ++y) {
       for (GLint x = x0; x <= x1; ++x) {
-        if (most[static_cast<std::size_t>(y * columns + x)] > c) return true;
+        if (most[static_cast<std::size_t>(y * columns + x)] <= c) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        bottom = std::min(bottom, y);
+        top = std::max(top, y);
       }
     }
-    return false;
+    if (right < left) return {};
+    const CsgWindowRect tiles{within.x + left * countTile, within.y + bottom * countTile,
+                              (right - left + 1) * countTile, (top - bottom + 1) * countTile};
+    return intersect(tiles, r);
   }
 };
 
@@ -225,12 +237,12 @@ CsgProductLayers countProductLayers(const CsgProduct& product,
       std::vector<CsgWindowRect> near = itemRects;
       for (std::size_t k = 0; k < product.items.size() && !rect.empty(); ++k) {
         CsgWindowRect& itemRect = near[k];
-        if (group.tiles.above(intersect(itemRect, rect), c)) continue;
+        itemRect = group.tiles.boundAbove(intersect(itemRect, rect), c);
         // No fragment of the layer lies under the item: its parity bit stays 0 wherever the
         // layer has one, so an intersected item leaves nothing of the layer.
-        itemRect = {};
-        if (product.items[k].intersected) rect = {};
+        if (itemRect.empty() && product.items[k].intersected) rect = {};
       }
+      if (rect.empty()) near.assign(product.items.size(), CsgWindowRect{});
       layers.layered = bound(layers.layered, rect);
       layers.rects.push_back(rect);
       layers.itemRects.push_back(std::move(near));
@@ -275,26 +287,123 @@ void drawMergedLayers(const CsgProduct& product, const CsgProductLayers& layers,
     // Layer pass: every fragment of the layer's group counts, and only the one arriving at
     // count n writes its depth: the group's n-th front face (intersected) or n-th back face
     // (subtracted) per pixel. Pixels with fewer fragments keep their depth.
-    VekShapes drawn;
-    layerPrimitives(product, layers, l, drawn);
-    drawLayer(layers.layers[l], drawn, kAllStencilBits);
+    drawLayer(product, layers, l, kAllStencilBits);
     // Reset pass: counts back to 0 for the parity bits.
     glClear(GL_STENCIL_BUFFER_BIT);
     ++statistics.stencilClears.value;
     // Parity passes against every item, the layer's own included: with GL_LEQUAL a face
     // at the stored depth counts as in front, so the layer's primitive tests inside when
     // intersected (its front face flips the bit) and outside when subtracted (both do).
-    clipProductByParity(product.items, product.items.size(), stencilBits, GL_LEQUAL,
-                        kAllStencilBits, statistics, layers.itemRects[l], within);
+    clipLayerByParity(product, layers, l, stencilBits, kAllStencilBits, statistics);
     merge.end();
   }
 }
 
-void layerPrimitives(const CsgProduct& product, const CsgProductLayers& layers, unsigned int l,
-                     VekShapes& shapes) {
+void drawLayerItems(const CsgProduct& product, const CsgProductLayers& layers, unsigned int l) {
+  const std::vector<CsgWindowRect>& rects = layers.itemRects[l];
   for (const std::size_t k : layers.groups[layers.layers[l].group]) {
-    if (!layers.itemRects[l][k].empty()) {
-      shapes.push_back(product.items[k].primitive);
+    const CsgWindowRect& rect = rects[k];
+    if (rect.empty() || !product.items[k].primitive) continue;
+    glScissor(rect.x, rect.y, rect.width, rect.height);
+    product.items[k].primitive->draw();
+  }
+  const CsgWindowRect& within = layers.rects[l];
+  glScissor(within.x, within.y, within.width, within.height);
+}
+
+namespace {
+
+// Whether items i and k of the product may overlap in space: as the overlap graph says, and
+// yes without a graph over the items.
+bool mayOverlap(const CsgProduct& product, std::size_t i, std::size_t k) {
+  if (product.graph.size() != product.items.size()) return true;
+  return product.graph.edge(static_cast<unsigned int>(i), static_cast<unsigned int>(k));
+}
+
+// The pixels where item k's parity bit can decide what layer l keeps: those it shares with
+// an item of the layer's group that may overlap it in space. A fragment of the layer on a
+// primitive that cannot overlap k lies outside k, which a bit left 0 says too; a subtracted
+// item's own back face lies outside it as well, while an intersected item's own front face
+// lies inside it, so that one is tested.
+CsgWindowRect parityReach(const CsgProduct& product, const CsgProductLayers& layers, unsigned int l,
+                          std::size_t k) {
+  const std::vector<CsgWindowRect>& rects = layers.itemRects[l];
+  CsgWindowRect reach;
+  if (rects[k].empty()) return reach;
+  for (const std::size_t i : layers.groups[layers.layers[l].group]) {
+    if (i == k) {
+      if (product.items[k].intersected) reach = bound(reach, rects[k]);
+    } else if (mayOverlap(product, i, k)) {
+      reach = bound(reach, intersect(rects[i], rects[k]));
     }
   }
+  return reach;
+}
+
+}  // namespace
+
+void clipLayerByParity(const CsgProduct& product, const CsgProductLayers& layers, unsigned int l,
+                       unsigned int batchBits, GLuint clipMask, CsgStatistics& statistics,
+                       GLuint spareBits) {
+  // Counted as one batch per batchBits items, although the items share bits as below.
+  statistics.stencilClears.value += parityBatches(primitiveCount(product.items), batchBits);
+  const CsgWindowRect& within = layers.rects[l];
+  // The stencil bits a batch may use: the low batchBits, then the spare ones.
+  std::vector<unsigned int> slots;
+  for (unsigned int b = 0; b < batchBits; ++b) slots.push_back(b);
+  for (unsigned int b = batchBits; batchBits != 0 && b < 32; ++b) {
+    if ((spareBits & bitMask(b)) != 0) slots.push_back(b);
+  }
+  const auto slotBit = [&](std::size_t b) {
+    return b < slots.size() ? slots[b] : static_cast<unsigned int>(b);
+  };
+  // The bits of the batch being drawn: an intersected item has its own; subtracted items
+  // whose draws are scissored to rectangles that share no pixel share one, since at every
+  // pixel at most one of them flips it, and all of them expect it clear.
+  std::vector<std::vector<CsgWindowRect>> shared;
+  std::uint32_t mask = 0;
+  const auto endBatch = [&]() {
+    glScissor(within.x, within.y, within.width, within.height);
+    // Clip pass: pixels whose parity bits differ from the batch's mask get far depth.
+    clipToParity(mask, clipMask | spareBits);
+    // Reset pass: the batch's parity bits go back to 0 for the next batch.
+    glStencilMask(clipMask | spareBits);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    shared.clear();
+    mask = 0;
+  };
+  const auto full = [&]() { return batchBits != 0 && shared.size() == slots.size(); };
+  for (std::size_t k = 0; k < product.items.size(); ++k) {
+    const CsgProductItem& item = product.items[k];
+    if (!item.primitive) continue;
+    const CsgWindowRect reach = parityReach(product, layers, l, k);
+    // A subtracted item left out keeps its bit 0, as expected: it needs none.
+    if (reach.empty() && !item.intersected) continue;
+    std::size_t bit = shared.size();
+    if (!item.intersected) {
+      for (std::size_t b = 0; b < shared.size() && bit == shared.size(); ++b) {
+        if ((mask & bitMask(slotBit(b))) != 0) continue;
+        const bool apart =
+            std::all_of(shared[b].begin(), shared[b].end(),
+                        [&](const CsgWindowRect& r) { return intersect(r, reach).empty(); });
+        if (apart) bit = b;
+      }
+    }
+    if (bit == shared.size()) {
+      if (full()) {
+        endBatch();
+        bit = 0;
+      }
+      shared.emplace_back();
+      if (item.intersected) mask |= bitMask(slotBit(bit));
+    }
+    shared[bit].push_back(reach);
+    if (!reach.empty()) {
+      // Parity pass: the bit says whether the stored surface is inside this primitive; a
+      // face at the stored depth counts as in front (GL_LEQUAL, pulled nearer).
+      glScissor(reach.x, reach.y, reach.width, reach.height);
+      toggleParity(*item.primitive, slotBit(bit), GL_LEQUAL);
+    }
+  }
+  if (!shared.empty()) endBatch();
 }

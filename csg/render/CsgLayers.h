@@ -13,7 +13,6 @@
 #include "toolkit/shapes/VekShape.h"
 
 class CsgZBufferStore;
-class VekShapes;
 
 // Merges candidate layers into the result by depth minimum. The first layer of a renderer's
 // call becomes the result as drawn; every later one is drawn over a saved copy of the
@@ -45,13 +44,6 @@ struct CsgLayer {
   std::size_t group = 0;
 };
 
-// Layer pass of the layered renderers: draws the layer's faces of the shape, the layer's
-// group. Every fragment increments its pixel's count in the stencil bits of mask, and only
-// the one arriving at count layer.n writes its depth, with GL_ALWAYS; pixels with fewer
-// fragments keep their depth. Leaves the state it sets for the parity passes that follow
-// (depth writes, culling and the stencil test on).
-void drawLayer(const CsgLayer& layer, VekShape& shape, GLuint mask);
-
 // The layers of a product as the layered renderers extract them. A stencil count holds only
 // so many faces over a pixel, so the intersected items and the subtracted items are split
 // into groups (runs of items in product order) whose counts each fit; every face of every
@@ -74,9 +66,10 @@ struct CsgProductLayers {
   // point (the product's rectangle); outside it the layer's passes change nothing. Empty
   // when no pixel of the layer can survive: an intersected primitive misses it.
   std::vector<CsgWindowRect> rects;
-  // One per layer, one per item: the item's window rectangle, or an empty one where the
-  // item has no pixel near the layer's fragments, so that its parity draw flips no bit
-  // where the layer has a fragment.
+  // One per layer, one per item: the part of the item's window rectangle within the layer's
+  // rectangle that holds every pixel where the layer has a fragment (to the coarse map's
+  // tiles), or an empty one where there is none, so that outside it the item's draws change
+  // nothing the layer keeps.
   std::vector<std::vector<CsgWindowRect>> itemRects;
   // Every pixel the counting passes left a count in.
   CsgWindowRect counted;
@@ -109,10 +102,31 @@ void addLayerCounts(const CsgProductLayers& layers, CsgStatistics& statistics);
 // shadeProducts.
 void drawMergedLayers(const CsgProduct& product, const CsgProductLayers& layers,
                       unsigned int stencilBits, CsgStatistics& statistics, CsgLayerMerge& merge);
-// The primitives that layer l needs drawn, in product order: those of its group. Left out
-// are those whose rectangle for the layer is empty: they add fragments only where the layer
-// has none, so every fragment of the layer keeps its place in its pixel's count.
-void layerPrimitives(const CsgProduct& product, const CsgProductLayers& layers, unsigned int l,
-                     VekShapes& shapes);
+// Layer pass of the layered renderers for layer l of the product, scissored to the layer's
+// rectangle by the caller: draws the layer's faces of its group. Every fragment increments
+// its pixel's count in the stencil bits of mask, and only the one arriving at count n writes
+// its depth, with GL_ALWAYS; pixels with fewer fragments keep their depth. Leaves the state
+// it sets for the parity passes that follow (depth writes, culling and the stencil test on).
+void drawLayer(const CsgProduct& product, const CsgProductLayers& layers, unsigned int l,
+               GLuint mask);
+// Draws the primitives of layer l's group in product order, each scissored to its rectangle
+// for the layer, under the caller's state; leaves the scissor box at the layer's rectangle.
+// A primitive is drawn wherever the layer may have a fragment under it, so every fragment of
+// the layer keeps its place in its pixel's count; one whose rectangle is empty is left out.
+void drawLayerItems(const CsgProduct& product, const CsgProductLayers& layers, unsigned int l);
+// Parity passes of layer l over every item, the layer's own included, with GL_LEQUAL, in
+// batches of batchBits bits (all in one with 0), each batch ending with a clip quad under
+// clipMask and a stencil clear, counted in stencilClears. The caller has scissored to the
+// layer's rectangle. An item is drawn only over the pixels it shares with the primitives of
+// the layer's group that may overlap it in space (the product's overlap graph): elsewhere its
+// bit, left 0, says what its draw would. Subtracted items drawn over rectangles that share no
+// pixel share a bit, so a batch holds more items than bits; stencilClears still counts one
+// clear per batchBits items tested. The stencil bits of spareBits (above the low batchBits)
+// serve as further parity bits: the clip quads test them too, and each batch's clear, under
+// the write mask clipMask | spareBits (left so), resets them to 0 within the layer's
+// rectangle.
+void clipLayerByParity(const CsgProduct& product, const CsgProductLayers& layers, unsigned int l,
+                       unsigned int batchBits, GLuint clipMask, CsgStatistics& statistics,
+                       GLuint spareBits = 0);
 
 #endif
