@@ -25,7 +25,8 @@
 // every layer). The parity state is set once per batch layer, not per draw. Splitting a
 // product of n candidates into b batches, and choosing the parity draws of a batch, costs
 // about n * b cell visits on a coarse grid of the members' rectangles.
-// Then one depth-only draw of the single-primitive products and the shading pass.
+// Then one depth-only draw of the single-primitive products and the shading pass; when every
+// product holds a single primitive and culling is on, one lit pass of them does both.
 //
 // The shading pass colours fragments at exactly the result's depth, so it relies on every
 // merge giving back the saved depth bit for bit (see CsgZBufferStore).
@@ -478,10 +479,8 @@ void drawGoldfeather(const CsgProducts& products, const CsgOptions& options,
     }
   }
 
-  // Single-primitive pass: their front faces, depth only.
-  drawSinglePrimitiveProducts(products);
-
-  shadeProducts(products, options);
+  // Single-primitive pass and shading pass (one lit pass when there is nothing else).
+  shadeWithSinglePrimitiveProducts(products, options);
 }
 
 }  // namespace

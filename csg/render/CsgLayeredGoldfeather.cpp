@@ -24,7 +24,8 @@
 // save and merge are counted. One stencil clear of the whole viewport starts the call.
 // A single primitive of more than 254 faces over a pixel (with 8 bits) cannot be split: its
 // deeper faces are left out, which the statistics keep as their notice once per selection.
-// Then one depth-only draw of the single-primitive products and the shading pass. The cost
+// Then one depth-only draw of the single-primitive products and the shading pass; when every
+// product holds a single primitive and culling is on, one lit pass of them does both. The cost
 // follows the depth complexity and the area each layer covers rather than the number of
 // primitives.
 //
@@ -83,10 +84,8 @@ void drawLayeredGoldfeather(const CsgProducts& products, const CsgOptions& optio
     drawMergedLayers(product, layers, stencilBits, statistics, merge);
   }
 
-  // Single-primitive pass: their front faces, depth only.
-  drawSinglePrimitiveProducts(products);
-
-  shadeProducts(products, options);
+  // Single-primitive pass and shading pass (one lit pass when there is nothing else).
+  shadeWithSinglePrimitiveProducts(products, options);
 }
 
 }  // namespace

@@ -32,14 +32,13 @@ std::vector<VekShape*> shadingOrder(const CsgProducts& products, bool intersecte
 
 }  // namespace
 
-void shadeProducts(const CsgProducts& products, const CsgOptions& options) {
-  const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT |
-                             GL_POLYGON_BIT);
-  // Shading pass: only fragments at exactly the result depth are coloured.
+namespace {
+
+// The lit state of the visible passes: colour writes on, no stencil test, culling as
+// options.cullFaces says. The caller holds an attribute scope.
+void beginVisiblePass(const CsgOptions& options) {
   glDisable(GL_STENCIL_TEST);
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_EQUAL);
-  glDepthMask(GL_FALSE);
   glEnable(GL_LIGHTING);
   glEnable(GL_NORMALIZE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -49,16 +48,50 @@ void shadeProducts(const CsgProducts& products, const CsgOptions& options) {
     glDisable(GL_CULL_FACE);
   }
   glCullFace(GL_BACK);
+}
+
+bool onlySinglePrimitiveProducts(const CsgProducts& products) {
+  return std::all_of(products.begin(), products.end(),
+                     [](const CsgProduct& product) { return product.items.size() == 1; });
+}
+
+}  // namespace
+
+void shadeProducts(const CsgProducts& products, const CsgOptions& options) {
+  const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT |
+                             GL_POLYGON_BIT);
+  // Shading pass: only fragments at exactly the result depth are coloured.
+  beginVisiblePass(options);
+  glDepthFunc(GL_EQUAL);
+  glDepthMask(GL_FALSE);
   for (VekShape* primitive : shadingOrder(products, true)) primitive->draw();
   // Subtracted primitives show their inner faces.
   glCullFace(GL_FRONT);
   for (VekShape* primitive : shadingOrder(products, false)) primitive->draw();
 }
 
+void shadeWithSinglePrimitiveProducts(const CsgProducts& products, const CsgOptions& options) {
+  if (!options.cullFaces || !onlySinglePrimitiveProducts(products)) {
+    // Single-primitive pass: their front faces, depth only.
+    drawSinglePrimitiveProducts(products);
+    shadeProducts(products, options);
+    return;
+  }
+  const VekAttribScope scope(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT |
+                             GL_POLYGON_BIT);
+  // Single-primitive shading pass: front faces lit, each kept where it is at least as near as
+  // all before it. The depth ends as the depth pass leaves it, and the last fragment at the
+  // nearest depth colours each pixel, the one the shading pass would colour it with.
+  beginVisiblePass(options);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  for (VekShape* primitive : shadingOrder(products, true)) primitive->draw();
+}
+
 void drawSinglePrimitiveProducts(const CsgProducts& products) {
   glDisable(GL_STENCIL_TEST);
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   for (const CsgProduct& product : products) {
     if (product.items.size() == 1) {

@@ -12,6 +12,13 @@
 // changes.
 void shadeProducts(const CsgProducts& products, const CsgOptions& options);
 
+// The end of a renderer's passes, once the result of its CSG products is in the depth buffer:
+// the depth pass of the single-primitive products, then the shading pass. When every product
+// holds a single primitive and culling is on, the two passes draw the same front faces, and
+// one lit pass under GL_LEQUAL with depth writes gives the same depth and colours: at each
+// pixel the last fragment at the nearest depth wins in both.
+void shadeWithSinglePrimitiveProducts(const CsgProducts& products, const CsgOptions& options);
+
 // Depth pass of the products of a single primitive: their front faces under GL_LESS with
 // depth writes on and the stencil test off. Colour writes and lighting are the caller's.
 void drawSinglePrimitiveProducts(const CsgProducts& products);
