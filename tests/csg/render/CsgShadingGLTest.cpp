@@ -22,7 +22,8 @@ namespace {
 
 using csgview::kSize;
 
-ReferenceCountPtr<VekShape> placed(VekShape* shape, const Matrix& transform, const VekColor& color) {
+ReferenceCountPtr<VekShape> placed(VekShape* shape, const Matrix& transform,
+                                   const VekColor& color) {
   shape->setTransformation(transform);
   shape->setColor(color);
   return ReferenceCountPtr<VekShape>(shape);
@@ -38,9 +39,8 @@ CsgProducts tiedUnion() {
   const ReferenceCountPtr<VekShape> red = placed(new GlutCube(true, 1.6), turn, namedColors::red);
   const ReferenceCountPtr<VekShape> green =
       placed(new GlutCube(true, 1.6), turn, namedColors::green);
-  const ReferenceCountPtr<VekShape> blue = placed(new GlutSphere(true, 0.9, 16, 12),
-                                                  matrixTranslate(Vector(0.6, 0.4, 0.3)),
-                                                  namedColors::blue);
+  const ReferenceCountPtr<VekShape> blue = placed(
+      new GlutSphere(true, 0.9, 16, 12), matrixTranslate(Vector(0.6, 0.4, 0.3)), namedColors::blue);
   const ReferenceCountPtr<VekShape> mirrored =
       placed(new GlutSphere(true, 0.7, 16, 12),
              matrixScale(Vector(-1.0, 1.0, 1.0)) * matrixTranslate(Vector(1.2, -1.1, 0.0)),
