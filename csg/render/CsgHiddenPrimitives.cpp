@@ -144,31 +144,35 @@ bool coverOf(const VekShape& shape, Cover& cover) {
 // current matrices; 0 where the cover's hiding cannot be relied on: a projection that is not
 // orthographic, a cover cut by the near or far plane, or culling that would drop the faces the
 // rays enter it by.
-double coverDepthRate(const Cover& cover) {
-  GLdouble modelView[16];
-  GLdouble projection[16];
+// The current pass's matrices and state, read once for all covers: the model-view matrix then
+// the projection, the span of the depth range (negative when reversed), and culling.
+struct PassState {
+  Matrix eyeToClip;
+  double depthSpan = 0.0;
+  bool culling = false;
+  // Whether culling drops back faces with counterclockwise front faces.
+  bool cullsBackOfCounterclockwise = false;
+};
+
+PassState currentPassState() {
+  PassState state;
+  state.eyeToClip = Matrix(GL_MODELVIEW_MATRIX) * Matrix(GL_PROJECTION_MATRIX);
   GLdouble depthRange[2];
-  glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
-  glGetDoublev(GL_PROJECTION_MATRIX, projection);
   glGetDoublev(GL_DEPTH_RANGE, depthRange);
+  state.depthSpan = depthRange[1] - depthRange[0];
+  state.culling = glIsEnabled(GL_CULL_FACE);
+  GLint culled = 0;
+  GLint front = 0;
+  glGetIntegerv(GL_CULL_FACE_MODE, &culled);
+  glGetIntegerv(GL_FRONT_FACE, &front);
+  state.cullsBackOfCounterclockwise = culled == GL_BACK && front == GL_CCW;
+  return state;
+}
+
+double coverDepthRate(const Cover& cover, const PassState& pass) {
   // Local to clip coordinates, column-major as GL keeps it.
-  const Matrix local = cover.shape->transformation();
-  double view[16];
-  double clip[16];
-  for (int column = 0; column < 4; ++column) {
-    for (int row = 0; row < 4; ++row) {
-      double sum = 0.0;
-      for (int k = 0; k < 4; ++k) sum += modelView[k * 4 + row] * local.data()[column * 4 + k];
-      view[column * 4 + row] = sum;
-    }
-  }
-  for (int column = 0; column < 4; ++column) {
-    for (int row = 0; row < 4; ++row) {
-      double sum = 0.0;
-      for (int k = 0; k < 4; ++k) sum += projection[k * 4 + row] * view[column * 4 + k];
-      clip[column * 4 + row] = sum;
-    }
-  }
+  const Matrix localToClip = cover.shape->transformation() * pass.eyeToClip;
+  const double* clip = localToClip.data();
   if (clip[3] != 0.0 || clip[7] != 0.0 || clip[11] != 0.0 || clip[15] != 1.0) return 0.0;
   const Vector rowX(clip[0], clip[4], clip[8]);
   const Vector rowY(clip[1], clip[5], clip[9]);
@@ -186,15 +190,9 @@ double coverDepthRate(const Cover& cover) {
   // With an orientation-keeping view (this determinant negative, as z grows away from the
   // eye) the faces rays enter by turn counterclockwise: front faces.
   const double determinant = dot(rowZ, ray);
-  if (glIsEnabled(GL_CULL_FACE)) {
-    GLint culled = 0;
-    GLint front = 0;
-    glGetIntegerv(GL_CULL_FACE_MODE, &culled);
-    glGetIntegerv(GL_FRONT_FACE, &front);
-    if (culled != GL_BACK || front != GL_CCW || !(determinant < 0.0)) return 0.0;
-  }
+  if (pass.culling && (!pass.cullsBackOfCounterclockwise || !(determinant < 0.0))) return 0.0;
   // A depth range reversed (far below near) makes the rate negative, and hides nothing.
-  return std::fabs(determinant) / length / 2.0 * (depthRange[1] - depthRange[0]);
+  return std::fabs(determinant) / length / 2.0 * pass.depthSpan;
 }
 
 // Steps of the depth buffer that must separate a hidden primitive from its cover in the window,
@@ -218,6 +216,7 @@ std::vector<bool> hiddenLeaves(const std::vector<VekShape*>& leaves) {
   std::sort(covers.begin(), covers.end(),
             [](const Cover& a, const Cover& b) { return a.volume > b.volume; });
   std::vector<double> rates(covers.size(), -1.0);
+  const PassState pass = currentPassState();
   // Without a depth buffer every fragment passes: then no step is small enough.
   GLint depthBits = 0;
   glGetIntegerv(GL_DEPTH_BITS, &depthBits);
@@ -251,7 +250,7 @@ std::vector<bool> hiddenLeaves(const std::vector<VekShape*>& leaves) {
         gap = std::min(gap, cover.reach - reached);
       }
       if (gap <= 0.0) continue;
-      if (rates[c] < 0.0) rates[c] = coverDepthRate(cover);
+      if (rates[c] < 0.0) rates[c] = coverDepthRate(cover, pass);
       hidden[i] = gap * rates[c] > neededGap;
     }
   }
