@@ -37,6 +37,11 @@ void drawCulled(const ReferenceCountPtr<VekShape>& primitive, GLenum culledFace)
 
 }  // namespace
 
+bool CsgProduct::mayOverlap(std::size_t i, std::size_t k) const {
+  if (graph.size() != items.size()) return true;
+  return graph.edge(static_cast<unsigned int>(i), static_cast<unsigned int>(k));
+}
+
 void CsgProductItem::drawFront() const {
   drawCulled(primitive, GL_BACK);
 }

@@ -42,6 +42,10 @@ struct CsgProduct {
   std::vector<CsgProductItem> items;
   // Which items may overlap; without vertices until the products are complete.
   CsgOverlapGraph graph;
+
+  // Whether items i and k may overlap in space: as the graph says, and yes without a graph
+  // over the items.
+  bool mayOverlap(std::size_t i, std::size_t k) const;
 };
 
 // The union of its products.

@@ -243,13 +243,6 @@ struct BatchLayer {
   const std::vector<SpaceBox>* candidateSpaces = nullptr;
 };
 
-// Whether items i and k of the product may overlap in space: as the overlap graph says, and
-// yes without a graph over the items.
-bool mayOverlap(const CsgProduct& product, std::size_t i, std::size_t k) {
-  if (product.graph.size() != product.items.size()) return true;
-  return product.graph.edge(static_cast<unsigned int>(i), static_cast<unsigned int>(k));
-}
-
 // Parity passes of a batch layer: the surviving surface lies inside every other intersected
 // and outside every other subtracted primitive; elsewhere it goes to the far plane. Members
 // are not tested: none has a fragment in another's rectangle, and none tests itself. Every
@@ -301,12 +294,12 @@ void clipBatchByParity(const CsgProduct& product, const std::vector<CsgWindowRec
     } else {
       // A subtracted primitive is drawn only over the members where it can make a difference.
       if (!grid.meets(rects[k], *layer.candidateRects,
-                      [&](std::size_t m) { return mayOverlap(product, k, m); })) {
+                      [&](std::size_t m) { return product.mayOverlap(k, m); })) {
         continue;
       }
       for (const std::size_t m : layer.members) {
         CsgWindowRect shared = intersect(rects[k], (*layer.candidateRects)[m]);
-        if (shared.empty() || !mayOverlap(product, k, m)) continue;
+        if (shared.empty() || !product.mayOverlap(k, m)) continue;
         // The member's surface lies inside the primitive only where the two meet in space.
         shared = intersect(shared,
                            windowRectOf(meet((*layer.itemSpaces)[k], (*layer.candidateSpaces)[m])));

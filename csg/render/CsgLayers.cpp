@@ -313,13 +313,6 @@ void drawLayerItems(const CsgProduct& product, const CsgProductLayers& layers, u
 
 namespace {
 
-// Whether items i and k of the product may overlap in space: as the overlap graph says, and
-// yes without a graph over the items.
-bool mayOverlap(const CsgProduct& product, std::size_t i, std::size_t k) {
-  if (product.graph.size() != product.items.size()) return true;
-  return product.graph.edge(static_cast<unsigned int>(i), static_cast<unsigned int>(k));
-}
-
 // The pixels where item k's parity bit can decide what layer l keeps: those it shares with
 // an item of the layer's group that may overlap it in space. A fragment of the layer on a
 // primitive that cannot overlap k lies outside k, which a bit left 0 says too; a subtracted
@@ -333,7 +326,7 @@ CsgWindowRect parityReach(const CsgProduct& product, const CsgProductLayers& lay
   for (const std::size_t i : layers.groups[layers.layers[l].group]) {
     if (i == k) {
       if (product.items[k].intersected) reach = bound(reach, rects[k]);
-    } else if (mayOverlap(product, i, k)) {
+    } else if (product.mayOverlap(i, k)) {
       reach = bound(reach, intersect(rects[i], rects[k]));
     }
   }
